@@ -36,10 +36,16 @@
 // columns and three rows of the body on the ground is fought, as a player
 // would: the step's keys let go, the hotbar's hand weapon with the most
 // damage a second chosen, the pointer on the creature and the left button
-// held until it falls, draws off or 20 s pass. One that keeps out of a
-// swing's reach for 3 s is left for 10 s unless it comes within a swing.
-// Then the step goes on as it was: a fight stops the clock the step's
-// patience is counted by, for 40 s of fighting in a step at most.
+// held until it falls, draws off or 20 s pass. One on the body's row that
+// keeps further off than a swing (a spear, a long blade) is stepped up to
+// over standing ground, at most four columns, and the body walks back once
+// the fight is over. One that keeps out of a swing's reach for 3 s is left
+// for 10 s unless it comes within a swing. Then the step goes on as it was:
+// a fight stops the clock the step's patience is counted by, for 40 s of
+// fighting in a step at most. A hurt player eats the quick slot's food with
+// the use-food key (the game fills the slot again from the bag) while what
+// it heals fits into the health lost, at rest or after a fight, and any of
+// it in a fight once the health is low.
 //
 // The watch, every frame: health lost while the body's heart sensor touches
 // a block (or the stuck check's timer runs) is burial, and so is a death the
@@ -172,5 +178,18 @@ PlayResult PlayRoute(tq::RegionScene& scene, const reach::Route& route, const Pl
 // waits for the new body to stand in the region. False, with why, when no
 // page or no body came in time, or the respawn took the player elsewhere.
 bool Respawn(tq::RegionScene& scene, const std::function<void()>& frame, float frameSeconds, std::string& why);
+
+// What a death dropped lies in a stash by where the body fell, which a
+// player walks back to and empties. The nearest stash that still holds
+// something, as a chest goal of the map (its anchor the map's cell, the
+// world's less `worldOffset`), and of what it holds the hand tools and the
+// solid blocks to place, named as PlayOptions::hotbar names them, to go
+// back into the hotbar once taken.
+struct LostItems {
+  reach::Goal stash;
+  std::vector<std::string> hotbar;
+  int stacks = 0;  // the stacks in it
+};
+std::optional<LostItems> DeathStash(const tq::RegionScene& scene, sf::Vector2i worldOffset);
 
 }  // namespace velmora::autoplay

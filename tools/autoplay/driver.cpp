@@ -85,6 +85,7 @@ PlayResult Driver::play() {
       if (stone && bagFull()) makeRoom(away);
       keepRoom(away, mOptions.room);
     }
+    healUp(false);
     int rejoins = 0;
     for (std::size_t i = 0; i < mRoute.steps.size(); ++i) {
       mStep = static_cast<int>(i);
@@ -377,7 +378,11 @@ void Driver::aimPointer() {
 void Driver::tick() {
   if (!mFighting && grounded()) {
     const tq::EntityID foe = foeInReach();
-    if (foe != tq::InvalidID) fightBack(foe);
+    if (foe != tq::InvalidID) {
+      fightBack(foe);
+    } else if (still()) {
+      healUp(false);
+    }
   }
   aimPointer();
   mFrame();

@@ -157,7 +157,11 @@ class Driver {
   tq::EntityID foeInReach() const;
   tq::EntityID nearestFoe() const;
   int weaponSlot() const;
+  bool groundToward(int way) const;
   void fightBack(tq::EntityID foe);
+  double foodHeal(tq::EntityID item) const;
+  bool pressUseFood();
+  void healUp(bool urgent);
 
   // ---- walk.cpp: walking ----
   void steerToward(double x, bool careful = false);
@@ -291,6 +295,7 @@ class Driver {
   double mGameClock = 0.0;  // every frame's time
   double mStepFought = 0.0;  // the fighting time of the step
   std::map<tq::EntityID, double> mLeftFoes;  // foes left, until when
+  double mNextMeal = 0.0;  // the game clock before which no meal is looked for
   int mFrames = 0;
   int mStep = -1;
   double mStepStart = 0.0;

@@ -5,14 +5,19 @@
 
 #include <ostream>
 
+#include <SFML/Window/Event.hpp>
+
 #include "tq/component/aicontrol.h"
 #include "tq/component/health.h"
+#include "tq/component/inventory.h"
 #include "tq/component/item.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/game/items/iteminfo.h"
 #include "tq/game/items/itemmanager.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
+#include "tq/system/input/inputaction.h"
 
 namespace velmora::autoplay::detail {
 
@@ -36,6 +41,35 @@ constexpr double kLeaveSeconds = 10.0;
 
 // Where on a creature the pointer goes: its middle, over its feet.
 constexpr double kFightAimHeight = 1.0;
+
+// A foe on the body's row (within these rows) that keeps further off than
+// this many columns is stepped up to, the weapon swinging: a spear or a
+// long blade hits from beyond the swing of a tool. The body goes at most
+// this many columns from where the fight began, over ground it can stand
+// on, and walks back there once the fight is over (for at most the
+// seconds), so that the step goes on from where it was.
+constexpr double kSameRows = 1.0;
+constexpr double kStrikeColumns = 1.6;
+constexpr double kChaseColumns = 4.0;
+constexpr double kBackSeconds = 3.0;
+
+// Food is eaten (the quick slot's, with the use-food key) when what it
+// heals fits into the health lost, give or take this much; in a fight,
+// any food, once the health is down to this share of the whole. Meals are
+// looked for at most every so many seconds, each waited on so long.
+constexpr double kOverHeal = 0.5;
+constexpr double kUrgentShare = 0.4;
+constexpr double kMealPause = 2.0;
+constexpr double kMealSeconds = 1.5;
+constexpr int kMeals = 12;
+
+// The moves' clock stands still while the player fights or eats (tick).
+struct Busy {
+  bool& flag;
+  bool was;
+  explicit Busy(bool& f) : flag(f), was(f) { flag = true; }
+  ~Busy() { flag = was; }
+};
 
 }  // namespace
 
@@ -112,12 +146,16 @@ int Driver::weaponSlot() const {
   return best;
 }
 
+// Whether a step along the row toward the side keeps the body on ground
+// it stands on: no wall at its height, a floor under the next column.
+bool Driver::groundToward(int way) const {
+  const sf::Vector2i feet = feetCell();
+  const sf::Vector2i next(Floor(position().x + way * (kHalfWidth + 0.3)), feet.y);
+  return !wallAhead(way) && (solidAt({next.x, next.y - 1}) || slopeAt(next) || slopeAt({next.x, next.y - 1}));
+}
+
 void Driver::fightBack(tq::EntityID foe) {
-  struct Fighting {
-    bool& flag;
-    explicit Fighting(bool& f) : flag(f) { flag = true; }
-    ~Fighting() { flag = false; }
-  } fighting(mFighting);
+  const Busy fighting(mFighting);
   const std::vector<int> keys = *mHeld;
   const bool pointing = mPointing;
   const sf::Vector2i pointCell = mPointCell;
@@ -136,6 +174,7 @@ void Driver::fightBack(tq::EntityID foe) {
                     << " with slot " << weapon << "\n";
   }
   double close = mGameClock;
+  const double from = position().x;
   while (mGameClock - start < kFightSeconds && tq::gCore->entitySystem->has(foe)) {
     tq::Entity& e = tq::gCore->entitySystem->getEntity(foe);
     if (!isFoe(e) || !within(e, kFightDraw, kFightDrawRows)) break;
@@ -144,12 +183,34 @@ void Driver::fightBack(tq::EntityID foe) {
       mLeftFoes[foe] = mGameClock + kLeaveSeconds;
       break;
     }
+    if (health() < kUrgentShare * mFullHealth) {
+      steerKeys(0);
+      releaseButton();
+      healUp(true);
+    }
+    const double dx = e.position.x - position().x;
+    int way = 0;
+    if (grounded() && std::fabs(e.position.y - position().y) < kSameRows && std::fabs(dx) > kStrikeColumns) {
+      way = dx > 0.0 ? 1 : -1;
+      if (std::fabs(position().x + way * 0.5 - from) > kChaseColumns || !groundToward(way)) way = 0;
+    }
+    steerKeys(way);
     const Vec at = e.position + Vec(0.0, kFightAimHeight);
     pointAt({Floor(at.x), Floor(at.y)}, {at.x - Floor(at.x), at.y - Floor(at.y)});
     if (!mButtonDown) pressButton(sf::Mouse::Left);
     tick();
   }
   releaseButton();
+  steerKeys(0);
+  pointNowhere();
+  // Back to where the fight began, along the ground it came over.
+  const double back = mGameClock + kBackSeconds;
+  while (alive() && mGameClock < back && std::fabs(position().x - from) > kCentred) {
+    steerToward(from);
+    tick();
+  }
+  steerKeys(0);
+  healUp(false);
   if (mOptions.trace != nullptr) {
     const bool gone = !tq::gCore->entitySystem->has(foe);
     *mOptions.trace << "fight over at " << mGameClock << ": the foe "
@@ -158,6 +219,86 @@ void Driver::fightBack(tq::EntityID foe) {
                     << ", the player at " << health() << "\n";
   }
   if (slot >= 0 && slot < 8) selectSlot(slot);
+  *mHeld = keys;
+  mPointing = pointing;
+  mPointCell = pointCell;
+  mPointWithin = pointWithin;
+  if (button) pressButton(which);
+}
+
+// What a bag item heals when eaten; 0 for what is no food.
+double Driver::foodHeal(tq::EntityID id) const {
+  if (id == tq::InvalidID) return 0.0;
+  const tq::Item& item = tq::gCore->entitySystem->getEntity(id).get<tq::Item>();
+  if (item.itemBaseType == static_cast<std::int32_t>(tq::ItemBaseType::Block) || item.count <= 0) return 0.0;
+  const tq::ItemInfo* info = tq::FindItemInfo(item.itemInfoId);
+  if (info == nullptr || info->type != tq::ItemType::Usable || info->useAction != tq::UseAction::Eat) return 0.0;
+  double heal = 0.0;
+  for (const tq::StatusEffect& effect : info->onUse) {
+    if (effect.type == tq::StatusEffectType::Heal && effect.value > 0.0) heal += effect.value;
+  }
+  return heal;
+}
+
+// The use-food key pressed and let go, as the window gives it; whether the
+// quick slot's food went (the game moves the next food of the bag into the
+// slot once its stack is eaten).
+bool Driver::pressUseFood() {
+  const tq::Inventory* bag = inventory();
+  if (bag == nullptr) return false;
+  const int quick = bag->quickbarSlot;
+  const tq::EntityID before = slotItem(quick);
+  const int count = before != tq::InvalidID ? tq::gCore->entitySystem->getEntity(before).get<tq::Item>().count : 0;
+  sf::Event event{};
+  event.key.code = static_cast<sf::Keyboard::Key>(key(tq::IA_QUICKBAR_1));
+  event.type = sf::Event::KeyPressed;
+  mScene.handleEvent(event);
+  tick();
+  event.type = sf::Event::KeyReleased;
+  mScene.handleEvent(event);
+  const auto eaten = [&] {
+    const tq::EntityID now = slotItem(quick);
+    return now != before || (now != tq::InvalidID && tq::gCore->entitySystem->getEntity(now).get<tq::Item>().count != count);
+  };
+  waitFor(eaten, kMealSeconds);
+  // The meal heals a frame or two after it goes.
+  const float had = health();
+  if (eaten()) waitFor([&] { return health() != had; }, kMealSeconds);
+  if (mOptions.trace != nullptr) {
+    *mOptions.trace << "ate at " << mGameClock << (eaten() ? "" : ": the food stayed") << ", health " << health() << "\n";
+  }
+  return eaten();
+}
+
+// A hurt player eats, as a careful one does: the quick slot's food with
+// the use-food key while what it heals fits into the health lost (in a
+// fight, with `urgent`, any of it below a share of the whole). The game
+// fills the slot again from the bag's food as its stack is eaten.
+void Driver::healUp(bool urgent) {
+  if (mGameClock < mNextMeal || !alive() || mFullHealth <= 0.0f || mScene.mInCutscene || screenOpen()) return;
+  if (health() > mFullHealth - kOverHeal) return;
+  const tq::Inventory* bag = inventory();
+  if (bag == nullptr || bag->quickbarSlot < 0 || bag->quickbarSlot >= bag->size) return;
+  mNextMeal = mGameClock + kMealPause;
+  const int quick = bag->quickbarSlot;
+  const auto fits = [&](double heal) {
+    return heal > 0.0 &&
+           (heal <= mFullHealth - health() + kOverHeal || (urgent && health() < kUrgentShare * mFullHealth));
+  };
+  if (!fits(foodHeal(slotItem(quick)))) return;
+
+  const Busy eating(mFighting);
+  const std::vector<int> keys = *mHeld;
+  const bool pointing = mPointing;
+  const sf::Vector2i pointCell = mPointCell;
+  const Vec pointWithin = mPointWithin;
+  const bool button = mButtonDown;
+  const sf::Mouse::Button which = mButton;
+  releaseButton();
+  releaseAll();
+  for (int meal = 0; meal < kMeals && alive() && fits(foodHeal(slotItem(quick))); ++meal) {
+    if (!pressUseFood()) break;
+  }
   *mHeld = keys;
   mPointing = pointing;
   mPointCell = pointCell;

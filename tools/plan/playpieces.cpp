@@ -210,6 +210,63 @@ bool SettleBody(tq::RegionScene& scene, const std::function<void()>& frame) {
   return settled;
 }
 
+// A player who died walks back to the stash of what the death dropped (the
+// blocks and tools a way on may need among it) and empties it, before going
+// on; killed on the way, they respawn and go back again, a few times.
+// The game seconds it took are added to `seconds`; false, with why, when
+// no new body came after a death on the way.
+bool FetchLostItems(tq::RegionScene& scene, const reach::ToolSet& tools, const autoplay::PlayOptions& options,
+                    const std::function<void()>& frame, Played& played, double& seconds, std::string& why) {
+  constexpr int kFetches = 3;
+  for (int fetch = 0; fetch < kFetches; ++fetch) {
+    const std::optional<autoplay::LostItems> lost = autoplay::DeathStash(scene, options.worldOffset);
+    if (!lost) break;
+    // Walked up to, where it can be: the foe's loot or a spilt stack lying
+    // on it takes the pointer, and is taken up by walking over it.
+    reach::RegionMap map = reach::MapOfWorld();
+    reach::Goal touched = lost->stash;
+    touched.kind = reach::GoalKind::Moonstone;
+    map.goals.push_back(touched);
+    map.goals.push_back(lost->stash);
+    const reach::ToolSet carried = CarriedTools(scene, tools);
+    const int blocks = HotbarSolidBlocks(scene);
+    const std::pair<double, double> breathUsed = PlayerBreathUsed(scene);
+    const sf::Vector2i at = PlayerMapCell(scene);
+    std::optional<reach::Route> route;
+    for (const sf::Vector2i off : {sf::Vector2i(0, 0), sf::Vector2i(-1, 0), sf::Vector2i(1, 0), sf::Vector2i(0, 1)}) {
+      const reach::ArrivalReach here = CheckHere(map, at + off, carried, blocks, {}, breathUsed);
+      for (std::size_t index = map.goals.size() - 2; index < map.goals.size() && index < here.goals.size(); ++index) {
+        if (!route && here.goals[index].reached) route = here.goals[index].route;
+      }
+      if (route) break;
+    }
+    const std::string where = std::to_string(lost->stash.x) + "," + std::to_string(lost->stash.y);
+    if (!route) {
+      if (options.trace != nullptr) *options.trace << "the stash at " << where << " is out of reach\n";
+      break;
+    }
+    autoplay::PlayOptions fetching = GoalPlayOptions(lost->stash, options.frameSeconds, options.stepSeconds, options.trace);
+    fetching.worldOffset = options.worldOffset;
+    // Back into the hotbar: the blocks to place and the set's tools.
+    for (const std::string& item : lost->hotbar) {
+      const bool tool = std::find(tools.tools.begin(), tools.tools.end(), item) != tools.tools.end();
+      if (tool || item.rfind("block:", 0) == 0) fetching.hotbar.push_back(item);
+    }
+    if (options.trace != nullptr) {
+      *options.trace << "fetching " << lost->stacks << " stacks from the stash at " << where << "\n"
+                     << DescribeWithStops(*route) << "\n";
+    }
+    const autoplay::PlayResult result = autoplay::PlayRoute(scene, *route, fetching, frame);
+    seconds += result.gameSeconds;
+    if (options.trace != nullptr) *options.trace << "the stash: " << autoplay::DescribeResult(result, *route) << "\n";
+    if (result.done) continue;
+    if (result.failure != autoplay::Failure::Killed) break;
+    if (!autoplay::Respawn(scene, frame, options.frameSeconds, why)) return false;
+    ++played.deaths;
+  }
+  return true;
+}
+
 }  // namespace
 
 Played PlayWithRetakes(tq::RegionScene& scene, const reach::ToolSet& tools, const reach::Route& claimed,
@@ -243,6 +300,10 @@ Played PlayWithRetakes(tq::RegionScene& scene, const reach::ToolSet& tools, cons
         break;
       }
       ++played.deaths;
+      if (!FetchLostItems(scene, tools, options, frame, played, seconds, why)) {
+        played.result.detail += "; killed again fetching what the death dropped; " + why;
+        break;
+      }
       at = PlayerMapCell(scene);
     } else {
       // A body still in the air, or sliding, when the play stopped is let

@@ -981,3 +981,133 @@ TEST_F(Autoplay, AKilledPlayerTakesTheRespawnPagesChoiceAndStandsAgain) {
 
 }  // namespace
 }  // namespace tq::test::autoplayed
+
+namespace tq::test::autoplayed {
+namespace {
+
+// An item of the type put into the player's bag slot, as the kit is given.
+EntityID GiveInto(const RegionScene& scene, int slot, EntityID item) {
+  Entity& player = gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity);
+  Item& record = gCore->entitySystem->getEntity(item).get<Item>();
+  record.inInventory = true;
+  record.owner = player.id;
+  player.get<Inventory>().getSlot(slot).item = item;
+  return item;
+}
+EntityID NewItem(const char* type, int count = 1) {
+  EntityID item;
+  CreateItem(item, GetResourceID(type));
+  gCore->entitySystem->getEntity(item).get<Item>().count = count;
+  return item;
+}
+int CountOf(const RegionScene& scene, const char* type) {
+  const Inventory& bag = gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity).get<Inventory>();
+  int count = 0;
+  for (int i = 0; i < bag.size; ++i) {
+    const EntityID id = bag.slots[i].item;
+    if (id == InvalidID || !gCore->entitySystem->has(id)) continue;
+    const Item& item = gCore->entitySystem->getEntity(id).get<Item>();
+    if (item.itemInfoId == GetResourceID(type)) count += item.count;
+  }
+  return count;
+}
+
+// What a death dropped lies in a stash where the body fell: the player walks
+// back to it, empties it and has the tool and the blocks in the hotbar again,
+// as the reach check counts them. Before, the way on after a death was looked
+// for with the hotbar the death had emptied, and found none.
+TEST_F(Autoplay, APlayerBackFromADeathTakesWhatItsStashHoldsIntoTheHotbar) {
+  enter({}, {nullptr, nullptr, 0});
+  if (HasFatalFailure()) return;
+  RegionScene& scene = game->scene();
+  WorldObjectInfo record;
+  record.kind = WorldObjectType::WorldObject;
+  record.type = GetResourceID("wo/stash");
+  record.x = middle + 4;
+  record.y = feet();
+  record.attachX = record.x;
+  record.attachY = record.y - 1;
+  const EntityID stash = CreateWorldObject(record);
+  ASSERT_NE(stash, InvalidID);
+  gCore->entitySystem->getEntity(stash).get<Inventory>().isDeathStash = true;
+  const EntityID pick = NewItem("item/minipick");
+  const EntityID soil = CreateBlockItem(Id("block/soil"), false);
+  gCore->entitySystem->getEntity(soil).get<Item>().count = 10;
+  int index = 0;
+  for (const EntityID item : {pick, soil}) {
+    EvSetItem set;
+    set.entity = stash;
+    set.itemId = item;
+    set.index = index++;
+    scene.stream(set, 0);
+  }
+  game->runFrames(5);
+
+  const std::optional<velmora::autoplay::LostItems> lost =
+      velmora::autoplay::DeathStash(scene, {kWorldFrame, kWorldFrame});
+  ASSERT_TRUE(lost.has_value());
+  EXPECT_EQ(lost->stacks, 2);
+  EXPECT_EQ(lost->stash.x, record.x - kWorldFrame);
+  EXPECT_EQ(lost->hotbar, (std::vector<std::string>{"item/minipick", "block:" + GetBlockInfo(Id("block/soil"), true).name}));
+  PlayOptions options;
+  options.use = lost->stash;
+  options.hotbar = lost->hotbar;
+  const Route route = WalkAlong(*this, 3);
+  const PlayResult result = play(route, {lost->stash.x, lost->stash.y}, options);
+  EXPECT_TRUE(result.done) << velmora::autoplay::DescribeResult(result, route);
+  const Inventory& bag = gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity).get<Inventory>();
+  const auto inHotbar = [&](EntityID item) {
+    for (int slot = 0; slot < bag.hotbarSize; ++slot) {
+      if (bag.slots[slot].item == item) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(inHotbar(pick)) << "the minipick";
+  EXPECT_TRUE(inHotbar(soil)) << "the soil";
+  EXPECT_FALSE(velmora::autoplay::DeathStash(scene, {kWorldFrame, kWorldFrame}).has_value());
+  EXPECT_EQ(game->gameErrors(), 0);
+}
+
+// A hurt player eats as a careful one does, with the use-food key, each meal
+// while what it heals fits into the health lost; the game fills the quick
+// slot again from the bag's food. From 12 of 20: the cooked leg (3), then
+// two of the bag's three fruits (2 each); the third would heal past the
+// whole. With nothing to eat fitting, nothing is eaten.
+TEST_F(Autoplay, AHurtPlayerEatsWhileTheMealFitsIntoTheHealthLost) {
+  struct Case {
+    float health;
+    float healed;
+    int legs;
+    int fruits;
+  };
+  for (const Case& c : {Case{12.0f, 19.0f, 0, 1}, Case{18.0f, 18.0f, 1, 3}}) {
+    SCOPED_TRACE("from health " + std::to_string(c.health));
+    enter({}, {nullptr, nullptr, 0});
+    if (HasFatalFailure()) return;
+    RegionScene& scene = game->scene();
+    Entity& player = gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity);
+    Inventory& bag = player.get<Inventory>();
+    for (int slot = bag.hotbarSize; slot < bag.size; ++slot) {
+      const EntityID item = bag.slots[slot].item;
+      if (item == InvalidID || (slot >= bag.pickupSlots && slot != bag.quickbarSlot)) continue;
+      gCore->entitySystem->removeEntity(item, 1);
+      bag.slots[slot].item = InvalidID;
+    }
+    GiveInto(scene, bag.quickbarSlot, NewItem("item/grot_leg_cooked"));
+    GiveInto(scene, 10, NewItem("item/fruit_red", 3));
+    Health& health = player.get<Health>();
+    ASSERT_EQ(health.maxHealth, 20.0f);
+    health.health = c.health;
+    game->runFrames(5);
+    const Route route = WalkAlong(*this, 2);
+    const PlayResult result = play(route, at(2, 0));
+    EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+    EXPECT_NEAR(gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity).get<Health>().health, c.healed, 0.01f);
+    EXPECT_EQ(CountOf(scene, "item/grot_leg_cooked"), c.legs);
+    EXPECT_EQ(CountOf(scene, "item/fruit_red"), c.fruits);
+    EXPECT_EQ(game->gameErrors(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace tq::test::autoplayed
