@@ -241,7 +241,9 @@ void Driver::craftIn(tq::gui::CraftGrid& grid, std::vector<std::string>& crafted
     const int columns = std::max(1, grid.mColumns);
     clickAt(grid.mGrid->getCellCentre(cell % columns, cell / columns), true);
     waitFor([&] { return carried(item) > had; }, kCraftSeconds);
-    if (carried(item) <= had) throw Stop{Failure::UseRefused, feetCell(), item + " was clicked and not made"};
+    if (carried(item) <= had) {
+      throw Stop{Failure::UseRefused, feetCell(), item + " was clicked and not made" + bagState()};
+    }
     crafted.push_back(item);
   }
 }
@@ -249,6 +251,8 @@ void Driver::craftIn(tq::gui::CraftGrid& grid, std::vector<std::string>& crafted
 // At the inventory screen's toolkit: the screen opened with the inventory
 // key, the items crafted, the screen closed.
 void Driver::craftAtToolkit(std::vector<std::string>& crafted) {
+  // What is made goes into the bag: room for it first.
+  keepRoom(position() + Vec(1.0, 0.0), static_cast<int>(mOptions.craft.size()));
   openScreen();
   tq::gui::InGameGUI& screen = gui();
   if (!screen.mToolkitGrid) throw Stop{Failure::UseRefused, feetCell(), "the inventory screen shows no toolkit"};

@@ -56,6 +56,8 @@ constexpr int kPressFrames = 6;
 constexpr int kPresses = 3;
 // How long a door refused for a creature nearby is pressed again, seconds.
 constexpr double kRefusedExitSeconds = 30.0;
+// Free bag slots made before crafting, for the things made.
+constexpr int kCraftRoom = 2;
 // How long a walk into a moonstone may take, seconds.
 constexpr double kStoneSeconds = 8.0;
 // How long the machine's scene and the ending may take, seconds.
@@ -549,6 +551,8 @@ std::string Driver::emptyChest(const reach::Goal& goal) {
 std::string Driver::openStation(const reach::Goal& goal) {
   const tq::EntityID station = goalObject(goal);
   if (station == tq::InvalidID) throw Stop{Failure::UseRefused, feetCell(), "no station stands at the goal"};
+  // What is made goes into the bag: room for it first, away from the station.
+  if (!mOptions.craft.empty()) keepRoom(tq::gCore->entitySystem->getEntity(station).position, kCraftRoom);
   openScreenOn(station, static_cast<int>(tq::gui::PanelMode::Crafter));
   if (!mOptions.craft.empty()) {
     if (!gui().mCraftGrid) throw Stop{Failure::UseRefused, feetCell(), "the station's panel shows no recipes"};

@@ -489,7 +489,7 @@ class GamePlayer {
     int attempts = 0;
     for (int round = 0;; ++round) {
       // A key's bearer moves, falls, and its key flies: looked for again.
-      if (own && own->kind == reach::GoalKind::Bearer && round > 0) {
+      if (own && own->kind == reach::GoalKind::Bearer && (round > 0 || attempts > 0)) {
         if (bagKeys().count(own->key) != 0) return std::nullopt;
         if (std::optional<reach::Goal> again = BearerGoal(own->key)) own = *again;
       }
