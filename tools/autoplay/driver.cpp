@@ -304,6 +304,9 @@ void Driver::releaseButton() {
   mButtonDown = false;
 }
 
+// The longest a slot's choice waits for the player's action to end, seconds.
+constexpr double kBusySeconds = 1.0;
+
 // The 1 to 8 key of the slot, pressed and let go.
 void Driver::selectSlot(int slot) {
   if (slot < 0 || slot > 7 || mScene.mEventState.mSelectedHotbarIndex == slot) return;
@@ -313,6 +316,14 @@ void Driver::selectSlot(int slot) {
     // A story that begins after the arrival holds the keys until it is
     // read through.
     if (mScene.mInCutscene) readThroughStory();
+    // The game takes no slot while a screen is open, and holds the choice
+    // back while a swing or a use is under way: the screen is closed, the
+    // button let go and the action let end, as a player does.
+    if (screenOpen()) closeScreen();
+    if (mScene.isPlayerBusy()) {
+      if (mButtonDown) releaseButton();
+      waitFor([&] { return !mScene.isPlayerBusy(); }, kBusySeconds);
+    }
     event.type = sf::Event::KeyPressed;
     mScene.handleEvent(event);
     tick();
