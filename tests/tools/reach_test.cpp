@@ -527,6 +527,27 @@ TEST_F(ReachTest, SwimmingRisesOutOfAPitOfWater) {
   }
 }
 
+TEST_F(ReachTest, LavaIsSwumOutOfButNeverInto) {
+  // A pit eight cells deep in a bedrock floor, full of water or of lava: the
+  // body swims up out of either, but no way goes down into the lava (it
+  // burns), whatever lies at its floor.
+  for (const bool lava : {false, true}) {
+    SCOPED_TRACE(lava ? "lava" : "water");
+    MapBuilder built(40, 30, kAir);
+    built.paint(0, 0, 39, 11, kBedrock).paint(15, 4, 18, 11, kAir).door(30, 12, 1).door(16, 4, 2);
+    for (int y = 4; y <= 11; ++y) {
+      for (int x = 15; x <= 18; ++x) {
+        built.map.at(x, y).swim = true;
+        built.map.at(x, y).lava = lava;
+      }
+    }
+    EXPECT_TRUE(from(built.map, {16, 4}, kit).goals[0].reached);
+    const ArrivalReach down = from(built.map, {5, 12}, kit);
+    EXPECT_EQ(down.goals[1].reached, !lava)
+        << (down.goals[1].route ? velmora::reach::DescribeRoute(*down.goals[1].route) : down.goals[1].shutBy);
+  }
+}
+
 TEST_F(ReachTest, NoWayUnderWaterIsLongerThanALungful) {
   // The drowning a player lives through: a hit of 1.1 (a point, as a player
   // takes it) each two seconds, up to the last that leaves some health.

@@ -42,6 +42,11 @@ void Driver::playStep(const RouteStep& step) {
     for (const sf::Vector2i& cell : step.placed) place(toWorld(cell));
   }
   if (!walks) align(from, mStep == 0);
+  // The game refuses a jump while a block touches the head sensor, which
+  // reaches over the next column from near the column's side: the body
+  // takes off from the column's middle, where the check has it.
+  const bool rises = step.kind == MoveKind::Jump || step.kind == MoveKind::Pillar;
+  if (rises && grounded() && feetCell() == from && physics().headContacts > 0) centreOn(from.x, 0.5);
   // Straight down a column a lip reaches into, from where it is clear.
   if (step.kind == MoveKind::Fall && to.x == from.x && feetCell().x == to.x) {
     const double at = lipClearMiddle(to, feetCell().y);

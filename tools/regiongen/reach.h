@@ -92,7 +92,7 @@ struct Cell {
   std::uint16_t block = 0;  // the foreground block type, 0 for air
   bool flipH = false;
   bool flipV = false;
-  bool swim = false;  // water, swamp or mud that the body swims in (not lava)
+  bool swim = false;  // water, swamp, mud or lava: the body swims in it
   bool floor = false;  // a world object stood on like a platform (a bridge's part)
   bool wall = false;   // a background wall behind: blocks may be placed against it
   // Beyond the rows and columns the region's camera ever shows: the body
@@ -101,6 +101,8 @@ struct Cell {
   // Beyond the playable bounds: inside the world's boundary wall, which the
   // body never passes and nothing breaks.
   bool beyond = false;
+  // The fluid is lava: the body swims in it as in water, and burns.
+  bool lava = false;
 };
 
 // Block: a block cell a player digs for what it drops (a tree's trunk for

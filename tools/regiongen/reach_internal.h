@@ -58,6 +58,7 @@ struct Grid {
   // Fluid in the cell, whatever block is there (cover, a ladder): a head in
   // it is under.
   std::vector<std::uint8_t> wet;
+  std::vector<std::uint8_t> hot;  // the fluid there is lava
   std::vector<std::uint8_t> risesLeft;  // a slope whose high side is its left one
   // A sloped platform in the air: two steps the feet ride up as on a slope
   // (to 0.3 and 0.85 of the cell), which the rest of the body passes.
@@ -69,6 +70,7 @@ struct Grid {
 
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   bool isWet(int x, int y) const { return inside(x, y) && wet[static_cast<std::size_t>(y) * width + x] != 0; }
+  bool isHot(int x, int y) const { return inside(x, y) && hot[static_cast<std::size_t>(y) * width + x] != 0; }
   std::uint8_t kind(int x, int y) const {
     if (!inside(x, y)) return kSolid;
     return kinds[static_cast<std::size_t>(y) * width + x];
@@ -313,6 +315,13 @@ class Flooder {
   }
   // Swimming: the feet or the middle of the body in water.
   bool swims(int x, int y) const { return mGrid.kind(x, y) == kWater || mGrid.kind(x, y + 1) == kWater; }
+  // Lava in the cells of a body with its feet in the cell: it burns.
+  bool inLava(int x, int y) const {
+    for (int k = 0; k < mMove.bodyHeight; ++k) {
+      if (mGrid.isHot(x, y + k)) return true;
+    }
+    return false;
+  }
   bool touchesLadder(int x, int y) const {
     for (int k = 0; k < mMove.bodyHeight; ++k) {
       if (mGrid.kind(x, y + k) == kLadder) return true;

@@ -130,10 +130,12 @@ Grid MakeGrid(const RegionMap& map, const ToolSet& tools, const BlockLookup& blo
   grid.risesLeft.assign(map.cells.size(), 0);
   grid.steps.assign(map.cells.size(), 0);
   grid.wet.assign(map.cells.size(), 0);
+  grid.hot.assign(map.cells.size(), 0);
   for (std::size_t i = 0; i < map.cells.size(); ++i) {
     const Cell& cell = map.cells[i];
     grid.blocks[i] = cell.block;
     grid.wet[i] = cell.swim ? 1 : 0;
+    grid.hot[i] = cell.lava ? 1 : 0;
     if (cell.beyond) {
       grid.kinds[i] = kSolid;
       continue;
@@ -333,8 +335,9 @@ RegionMap MapOfGenerator(const tq::WorldGeneratorImpl& generator) {
     for (int x = 0; x < map.width; ++x) {
       const tq::BlockData& data = blocks.at(x, y);
       const tq::Block& block = data.foreground;
-      const bool swim = data.fluid && data.fluidKind != static_cast<std::uint8_t>(tq::Fluid::Lava);
-      map.at(x, y) = Cell{block.type, block.flipH, block.flipV, swim, false, data.background.type != 0};
+      Cell& cell = map.at(x, y);
+      cell = Cell{block.type, block.flipH, block.flipV, static_cast<bool>(data.fluid), false, data.background.type != 0};
+      cell.lava = cell.swim && data.fluidKind == static_cast<std::uint8_t>(tq::Fluid::Lava);
     }
   }
   // Populating the world clears the blocks round each door (cover stays) and
@@ -428,12 +431,13 @@ RegionMap MapOfWorld() {
       const auto wx = static_cast<std::uint32_t>(x + tq::kWorldFrame);
       const auto wy = static_cast<std::uint32_t>(y + tq::kWorldFrame);
       const tq::Block block = world->getBlock(wx, wy);
-      bool swim = false;
+      Cell& cell = map.at(x, y);
+      cell = Cell{block.type, block.flipH, block.flipV, false, false, world->getBackgroundBlock(wx, wy).type != 0};
       if (fluids != nullptr) {
         const tq::FluidCell& fluid = fluids->getCell(static_cast<int>(wx), static_cast<int>(wy));
-        swim = fluid.amount > 0 && fluid.type != static_cast<std::uint8_t>(tq::Fluid::Lava);
+        cell.swim = fluid.amount > 0;
+        cell.lava = cell.swim && fluid.type == static_cast<std::uint8_t>(tq::Fluid::Lava);
       }
-      map.at(x, y) = Cell{block.type, block.flipH, block.flipV, swim, false, world->getBackgroundBlock(wx, wy).type != 0};
     }
   }
   if (world->region != nullptr) MarkOutsideView(map, world->bounds, static_cast<int>(world->region->type));

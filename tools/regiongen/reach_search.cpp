@@ -134,6 +134,9 @@ void Flooder::push(int x, int y, int cost, int effort, int from, std::uint16_t p
 // cell) is named by dug.
 void Flooder::enter(int x, int y, int cost, int from, const Move& move, bool placed, std::uint16_t dug) {
   if (!mRefused.empty() && mRefused.count({from, y * mGrid.width + x}) != 0) return;
+  // Lava burns: no way goes into it, only on out of it, from a body
+  // already there (it swims in it as in water).
+  if (inLava(x, y) && !inLava(from % mGrid.width, from / mGrid.width)) return;
   // No standing on a block the body itself dug its way through earlier on
   // this way (a zigzag up a shaft two cells wide): it is gone.
   // A slope the feet would stand in that the way dug through is gone too:
