@@ -160,10 +160,18 @@ void Driver::makeRoom(Vec away) {
 
 // At least so many free slots, as far as the bag holds stacks to throw: a
 // stack that comes back (off a wall) and is taken up again ends it.
+// Room is a help, not the goal: a screen that would not open for it (a
+// swing under way, a story begun) leaves the bag as it is.
 void Driver::keepRoom(Vec away, int slots) {
   for (int tries = 0; tries < 2 * slots && freePickupSlots() < slots && junkSlot() >= 0; ++tries) {
     const int before = freePickupSlots();
-    makeRoom(away);
+    try {
+      makeRoom(away);
+    } catch (const Stop& stop) {
+      if (mOptions.trace != nullptr) *mOptions.trace << "no room made: " << stop.detail << "\n";
+      if (screenOpen()) closeScreen();
+      return;
+    }
     settle(1.0);
     if (freePickupSlots() <= before) break;
   }
