@@ -332,6 +332,7 @@ void Driver::selectSlot(int slot) {
     for (int i = 0; i < 3; ++i) tick();
   }
   if (mScene.mEventState.mSelectedHotbarIndex != slot) {
+    if (!alive()) throw Stop{Failure::Killed, feetCell(), "died while choosing hotbar slot " + std::to_string(slot + 1)};
     throw Stop{Failure::Stuck, feetCell(), "hotbar slot " + std::to_string(slot + 1) + " could not be chosen" + whyNoInput()};
   }
 }

@@ -175,6 +175,7 @@ void Driver::fightBack(tq::EntityID foe) {
   }
   double close = mGameClock;
   const double from = position().x;
+  const float foeHealth = tq::gCore->entitySystem->getEntity(foe).get<tq::Health>().health;
   while (mGameClock - start < kFightSeconds && tq::gCore->entitySystem->has(foe)) {
     tq::Entity& e = tq::gCore->entitySystem->getEntity(foe);
     if (!isFoe(e) || !within(e, kFightDraw, kFightDrawRows)) break;
@@ -203,6 +204,12 @@ void Driver::fightBack(tq::EntityID foe) {
   releaseButton();
   steerKeys(0);
   pointNowhere();
+  // A foe no blow of the whole fight hurt (out of the swing's line, behind
+  // a block's corner) is left, and the way gone on with, as a player does.
+  if (mGameClock - start >= kFightSeconds && tq::gCore->entitySystem->has(foe) &&
+      tq::gCore->entitySystem->getEntity(foe).get<tq::Health>().health >= foeHealth) {
+    mLeftFoes[foe] = mGameClock + kLeaveSeconds;
+  }
   // Back to where the fight began, along the ground it came over.
   const double back = mGameClock + kBackSeconds;
   while (alive() && mGameClock < back && std::fabs(position().x - from) > kCentred) {
