@@ -263,13 +263,13 @@ bool ClearLine(const Grid& grid, double x0, double y0, int tx, int ty) {
 }
 
 // Whether the body standing in the feet cell uses the goal as the game lets
-// it: a moonstone by touch (the range says where); a door from anywhere
+// it: a moonstone or a key's bearer by touch (the range says where); a door from anywhere
 // with a clear line from the eyes to it; anything else also only with the
 // feet on the ground (not on a ladder, not afloat), as the game waits for
 // the ground before it opens a chest or a station.
 // A cell whose feet rest on a block placed on the way stands too.
 bool UsableFrom(const Grid& grid, const Goal& goal, int x, int y, bool onPlaced) {
-  if (goal.kind == GoalKind::Moonstone) return true;
+  if (goal.kind == GoalKind::Moonstone || goal.kind == GoalKind::Bearer) return true;
   const bool stands = onPlaced || Supported(grid, x, y);
   if (goal.kind != GoalKind::Door && (!stands || grid.kind(x, y) == kWater)) return false;
   // The pointer may be anywhere on the object: its anchor cell and the
@@ -292,8 +292,9 @@ int UsedFrom(const Flood& flood, const Grid& grid, const Goal& goal) {
   int best = -1;
   // A moonstone is found by touch: the body standing in the cells round it
   // that reach into its sensor (two cells by two round the stone, a column
-  // either side of its own and from three rows under it to its row).
-  const bool touch = goal.kind == GoalKind::Moonstone;
+  // either side of its own and from three rows under it to its row). A
+  // key's bearer is struck close up, its dropped key walked over: the same.
+  const bool touch = goal.kind == GoalKind::Moonstone || goal.kind == GoalKind::Bearer;
   const int columns = touch ? kTouchColumns : kUseColumns;
   const int below = touch ? kTouchRowsBelow : kUseRows;
   const int above = touch ? 0 : kUseRows;
