@@ -159,6 +159,20 @@ class Driver {
   int weaponSlot() const;
   bool groundToward(int way) const;
   void fightBack(tq::EntityID foe);
+  // The pointer on a creature's middle and the left button held: a swing.
+  void strikeAt(Vec feet);
+  // The keys, pointer and button a move holds, kept over what breaks into
+  // it (a fight, a meal) and given back after.
+  struct HeldInput {
+    std::vector<int> keys;
+    bool pointing = false;
+    sf::Vector2i pointCell;
+    Vec pointWithin;
+    bool button = false;
+    sf::Mouse::Button which = sf::Mouse::Left;
+  };
+  HeldInput heldInput() const;
+  void restoreInput(const HeldInput& held);
   double foodHeal(tq::EntityID item) const;
   bool pressUseFood();
   void healUp(bool urgent);

@@ -154,14 +154,27 @@ bool Driver::groundToward(int way) const {
   return !wallAhead(way) && (solidAt({next.x, next.y - 1}) || slopeAt(next) || slopeAt({next.x, next.y - 1}));
 }
 
+Driver::HeldInput Driver::heldInput() const {
+  return {*mHeld, mPointing, mPointCell, mPointWithin, mButtonDown, mButton};
+}
+
+void Driver::restoreInput(const HeldInput& held) {
+  *mHeld = held.keys;
+  mPointing = held.pointing;
+  mPointCell = held.pointCell;
+  mPointWithin = held.pointWithin;
+  if (held.button) pressButton(held.which);
+}
+
+void Driver::strikeAt(Vec feet) {
+  const Vec at = feet + Vec(0.0, kFightAimHeight);
+  pointAt({Floor(at.x), Floor(at.y)}, {at.x - Floor(at.x), at.y - Floor(at.y)});
+  if (!mButtonDown) pressButton(sf::Mouse::Left);
+}
+
 void Driver::fightBack(tq::EntityID foe) {
   const Busy fighting(mFighting);
-  const std::vector<int> keys = *mHeld;
-  const bool pointing = mPointing;
-  const sf::Vector2i pointCell = mPointCell;
-  const Vec pointWithin = mPointWithin;
-  const bool button = mButtonDown;
-  const sf::Mouse::Button which = mButton;
+  const HeldInput held = heldInput();
   const int slot = mScene.mEventState.mSelectedHotbarIndex;
   const double start = mGameClock;
   releaseButton();
@@ -196,9 +209,7 @@ void Driver::fightBack(tq::EntityID foe) {
       if (std::fabs(position().x + way * 0.5 - from) > kChaseColumns || !groundToward(way)) way = 0;
     }
     steerKeys(way);
-    const Vec at = e.position + Vec(0.0, kFightAimHeight);
-    pointAt({Floor(at.x), Floor(at.y)}, {at.x - Floor(at.x), at.y - Floor(at.y)});
-    if (!mButtonDown) pressButton(sf::Mouse::Left);
+    strikeAt(e.position);
     tick();
   }
   releaseButton();
@@ -226,11 +237,7 @@ void Driver::fightBack(tq::EntityID foe) {
                     << ", the player at " << health() << "\n";
   }
   if (slot >= 0 && slot < 8) selectSlot(slot);
-  *mHeld = keys;
-  mPointing = pointing;
-  mPointCell = pointCell;
-  mPointWithin = pointWithin;
-  if (button) pressButton(which);
+  restoreInput(held);
 }
 
 // What a bag item heals when eaten; 0 for what is no food.
@@ -295,22 +302,13 @@ void Driver::healUp(bool urgent) {
   if (!fits(foodHeal(slotItem(quick)))) return;
 
   const Busy eating(mFighting);
-  const std::vector<int> keys = *mHeld;
-  const bool pointing = mPointing;
-  const sf::Vector2i pointCell = mPointCell;
-  const Vec pointWithin = mPointWithin;
-  const bool button = mButtonDown;
-  const sf::Mouse::Button which = mButton;
+  const HeldInput held = heldInput();
   releaseButton();
   releaseAll();
   for (int meal = 0; meal < kMeals && alive() && fits(foodHeal(slotItem(quick))); ++meal) {
     if (!pressUseFood()) break;
   }
-  *mHeld = keys;
-  mPointing = pointing;
-  mPointCell = pointCell;
-  mPointWithin = pointWithin;
-  if (button) pressButton(which);
+  restoreInput(held);
 }
 
 }  // namespace velmora::autoplay::detail

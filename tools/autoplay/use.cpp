@@ -69,8 +69,6 @@ constexpr double kBearerRows = 12.0;
 constexpr double kBearerSeconds = 90.0;
 // Closer than this the body stands and swings instead of walking on.
 constexpr double kBearerSwing = 1.2;
-// Where on the bearer the pointer goes: its middle, over its feet.
-constexpr double kBearerAimHeight = 1.0;
 
 // A block item is named by its block: "block:SOIL".
 std::string ItemName(const tq::Item& item) {
@@ -427,9 +425,7 @@ void Driver::takeKeyFromBearer(const std::string& key) {
     } else {
       steerKeys(0);
     }
-    const Vec at = last + Vec(0.0, kBearerAimHeight);
-    pointAt({Floor(at.x), Floor(at.y)}, {at.x - Floor(at.x), at.y - Floor(at.y)});
-    if (!mButtonDown) pressButton(sf::Mouse::Left);
+    strikeAt(last);
     tick();
   }
   releaseButton();

@@ -29,6 +29,7 @@
 
 #include <json/json.h>
 
+#include "scene/support/sprite_tree.h"
 #include "scene/support/test_game.h"
 #include "scene/support/window_core.h"
 #include "support/temp_folder.h"
@@ -130,17 +131,6 @@ void TintTree(EntityID id, int depth = 0) {
   r.updatePaletteVectors();
   const std::vector<EntityID> children(r.children.begin(), r.children.end());
   for (const EntityID child : children) TintTree(child, depth + 1);
-}
-
-// Shows or hides every sprite of an entity's tree.
-void ShowTree(EntityID id, bool shown, int depth = 0) {
-  if (depth > 8 || !gCore->entitySystem->has(id)) return;
-  Entity& e = gCore->entitySystem->getEntity(id);
-  if (!e.has<Renderable>()) return;
-  Renderable& r = e.get<Renderable>();
-  r.show = shown;
-  const std::vector<EntityID> children(r.children.begin(), r.children.end());
-  for (const EntityID child : children) ShowTree(child, shown, depth + 1);
 }
 
 class HoverPicturesOnScreen : public ::testing::TestWithParam<const char*> {
@@ -451,9 +441,9 @@ TEST_P(HoverPicturesOnScreen, APlayerInTwoCellsOfWaterShowsTheBodysColoursThroug
   auto pair = [&](sf::Image& shown, sf::Image& hidden) {
     const double at = gCore->renderSystem->mTime + 1.0;
     shown = frame(at);
-    ShowTree(player, false);
+    test::ShowSpriteTree(player, false);
     hidden = frame(at);
-    ShowTree(player, true);
+    test::ShowSpriteTree(player, true);
     frame();
   };
   sf::Image dry, dryHidden, wet, wetHidden;

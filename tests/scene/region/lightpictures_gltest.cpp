@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/support/sprite_tree.h"
 #include "scene/support/test_game.h"
 #include "scene/support/whole_frame.h"
 #include "scene/support/window_core.h"
@@ -140,17 +141,6 @@ double DifferingShare(const sf::Image& a, const sf::Image& b, int levels) {
     for (unsigned x = 0; x < kW; ++x) differing += ChannelGap(a.getPixel(x, y), b.getPixel(x, y)) > levels;
   }
   return static_cast<double>(differing) / (kW * kH);
-}
-
-// Shows or hides every sprite of an entity's tree.
-void ShowTree(EntityID id, bool shown, int depth = 0) {
-  if (depth > 8 || !gCore->entitySystem->has(id)) return;
-  Entity& e = gCore->entitySystem->getEntity(id);
-  if (!e.has<Renderable>()) return;
-  Renderable& r = e.get<Renderable>();
-  r.show = shown;
-  const std::vector<EntityID> children(r.children.begin(), r.children.end());
-  for (const EntityID child : children) ShowTree(child, shown, depth + 1);
 }
 
 // A sprite looked at: its entity and the pixels it covers at Lowest.
@@ -293,10 +283,10 @@ class LightPictures : public ::testing::TestWithParam<Setting> {
   // is hidden.
   void findSprites(const sf::Image& shown) {
     for (Looked& l : looked) {
-      ShowTree(l.id, false);
+      test::ShowSpriteTree(l.id, false);
       frame();
       const sf::Image hidden = frame();
-      ShowTree(l.id, true);
+      test::ShowSpriteTree(l.id, true);
       for (unsigned y = 0; y < kH; ++y) {
         for (unsigned x = 0; x < kW; ++x) {
           const sf::Color a = shown.getPixel(x, y);
@@ -439,10 +429,10 @@ class LightPictures : public ::testing::TestWithParam<Setting> {
 
   // A settled picture without the sprites that move on their own.
   sf::Image stillFrame() {
-    for (const EntityID id : restless) ShowTree(id, false);
+    for (const EntityID id : restless) test::ShowSpriteTree(id, false);
     frame();
     const sf::Image still = frame();
-    for (const EntityID id : restless) ShowTree(id, true);
+    for (const EntityID id : restless) test::ShowSpriteTree(id, true);
     frame();
     return still;
   }

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/support/sprite_tree.h"
 #include "scene/support/test_game.h"
 #include "scene/support/window_core.h"
 #include "support/temp_folder.h"
@@ -63,16 +64,6 @@ constexpr float kReadFrame = 1.0f / 60.0f;
 int ReadLuma(sf::Color c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; }
 int ReadGap(sf::Color a, sf::Color b) {
   return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-}
-
-void ShowBody(EntityID id, bool shown, int depth = 0) {
-  if (depth > 8 || !gCore->entitySystem->has(id)) return;
-  Entity& e = gCore->entitySystem->getEntity(id);
-  if (!e.has<Renderable>()) return;
-  Renderable& r = e.get<Renderable>();
-  r.show = shown;
-  const std::vector<EntityID> children(r.children.begin(), r.children.end());
-  for (const EntityID child : children) ShowBody(child, shown, depth + 1);
 }
 
 void KeepPicture(const sf::Image& image, const std::string& name) {
@@ -191,9 +182,9 @@ class ReadablePictures : public ::testing::Test {
   // those between the first and the last row where it shows its colours.
   std::vector<int> darkRows(const std::string& name) {
     const sf::Image with = frame();
-    ShowBody(player, false);
+    test::ShowSpriteTree(player, false);
     const sf::Image without = frame();
-    ShowBody(player, true);
+    test::ShowSpriteTree(player, true);
     KeepPicture(with, "body_" + name + ".png");
     const sf::Vector2<double> p = playerAt();
     const sf::Vector2i feet = screen(p.x, p.y);

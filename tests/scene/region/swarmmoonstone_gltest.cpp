@@ -27,6 +27,7 @@
 #include "playpieces.h"
 #include "reach.h"
 #include "route.h"
+#include "scene/support/sprite_tree.h"
 #include "scene/support/test_game.h"
 #include "scene/support/whole_frame.h"
 #include "scene/support/window_core.h"
@@ -74,17 +75,6 @@ double gSwarmSeconds = 0.0;
 double SwarmSeconds() { return gSwarmSeconds; }
 
 int SwarmLuma(sf::Color c) { return (c.r + c.g + c.b) / 3; }
-
-// Shows or hides every sprite of an entity's tree.
-void ShowSwarmTree(EntityID id, bool shown, int depth = 0) {
-  if (depth > 8 || !gCore->entitySystem->has(id)) return;
-  Entity& e = gCore->entitySystem->getEntity(id);
-  if (!e.has<Renderable>()) return;
-  Renderable& r = e.get<Renderable>();
-  r.show = shown;
-  const std::vector<EntityID> children(r.children.begin(), r.children.end());
-  for (const EntityID child : children) ShowSwarmTree(child, shown, depth + 1);
-}
 
 class SwarmMoonstoneOnScreen : public ::testing::Test {
  protected:
@@ -246,9 +236,9 @@ TEST_F(SwarmMoonstoneOnScreen, ThePaleStoneIsDrawnAtLowestAndFoundByTheAutoplaye
     if (!looking) return;
     if (++drawnFrames < 30 || !game->moonstonesFound.empty() || !inView()) return;
     before = last;
-    ShowSwarmTree(*stone, false);
+    test::ShowSpriteTree(*stone, false);
     hidden = test::DrawWholeFrame(scene());
-    ShowSwarmTree(*stone, true);
+    test::ShowSpriteTree(*stone, true);
   };
   const reach::Goal& paleGoal = *goal;
   const velmora::autoplay::PlayOptions options = plan::GoalPlayOptions(paleGoal, kSwarmFrame, 15.0, nullptr);
