@@ -518,6 +518,8 @@ std::string Driver::useDoor(const reach::Goal& goal) {
 std::string Driver::emptyChest(const reach::Goal& goal) {
   const tq::EntityID chest = goalObject(goal);
   if (chest == tq::InvalidID) throw Stop{Failure::UseRefused, feetCell(), "no chest stands at the goal"};
+  // Room for its keys, made the way dug and fought through since setting out.
+  keepRoom(tq::gCore->entitySystem->getEntity(chest).position, static_cast<int>(goal.keys.size()) + 1);
   openScreenOn(chest, static_cast<int>(tq::gui::PanelMode::Container));
   const auto left = [&] {
     int stacks = 0;
@@ -531,14 +533,25 @@ std::string Driver::emptyChest(const reach::Goal& goal) {
   tq::gui::InGameGUI& screen = gui();
   const tq::gui::Inventory& panel = *screen.mExternalInventory;
   const tq::Inventory& inside = tq::gCore->entitySystem->getEntity(chest).get<tq::Inventory>();
-  for (int cell = 0; cell < inside.size && cell < panel.mColumns * panel.mRows; ++cell) {
-    if (inside.slots[cell].item == tq::InvalidID) continue;
-    clickAt(panel.mGrid->getCellCentre(cell % panel.mColumns, cell / panel.mColumns), true);
+  // The keys first, while the bag has room: then the rest.
+  const auto isKey = [&](int cell) {
+    const tq::EntityID id = inside.slots[cell].item;
+    if (id == tq::InvalidID || !tq::gCore->entitySystem->has(id)) return false;
+    const std::string name = ItemName(tq::gCore->entitySystem->getEntity(id).get<tq::Item>());
+    return std::find(goal.keys.begin(), goal.keys.end(), name) != goal.keys.end();
+  };
+  for (const bool keys : {true, false}) {
+    for (int cell = 0; cell < inside.size && cell < panel.mColumns * panel.mRows; ++cell) {
+      if (inside.slots[cell].item == tq::InvalidID || isKey(cell) != keys) continue;
+      clickAt(panel.mGrid->getCellCentre(cell % panel.mColumns, cell / panel.mColumns), true);
+    }
   }
   const int after = left();
   closeScreen();
   for (const std::string& key : goal.keys) {
-    if (carried(key) == 0) throw Stop{Failure::UseRefused, feetCell(), "the chest's " + key + " is not in the bag"};
+    if (carried(key) == 0) {
+      throw Stop{Failure::UseRefused, feetCell(), "the chest's " + key + " is not in the bag" + bagState()};
+    }
   }
   if (after > 0 && after == before) throw Stop{Failure::UseRefused, feetCell(), "nothing moved out of the chest"};
   return "emptied the chest: " + std::to_string(before - after) + " stacks taken";

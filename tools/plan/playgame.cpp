@@ -499,6 +499,13 @@ class GamePlayer {
       if (!live) {
         // A moonstone found on the way to another goal is gone from the world.
         if (planned.kind == reach::GoalKind::Moonstone && moonstoneFound(planned.name)) return std::nullopt;
+        // A key chest gone (broken open on the way) whose keys are in the bag.
+        if (planned.kind == reach::GoalKind::KeyChest && !planned.keys.empty()) {
+          const std::set<std::string> held = bagKeys();
+          if (std::all_of(planned.keys.begin(), planned.keys.end(), [&](const std::string& k) { return held.count(k); })) {
+            return std::nullopt;
+          }
+        }
         return stopHere(goalText, "no goal", "the region as entered has no such goal");
       }
       const reach::Goal goal = map.goals[*live];
