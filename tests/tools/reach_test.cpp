@@ -361,6 +361,31 @@ TEST_F(ReachTest, ABodyHeldOnALipGoesOnFromItAsFromTheGround) {
   EXPECT_EQ(air.doorsReached, 0);
 }
 
+TEST_F(ReachTest, ABodyHeldBesideWhereTheGridHasAirUnderItGoesOn) {
+  // Two more holds of a body standing in a cell over air: the lip of a
+  // ladder's top under a crate's box (the box is no block: the lip stays),
+  // and the round feet hung on a block's corner a hair under its top (the
+  // feet's cell is the one beside the block). From each the door along the
+  // floor is reached; from the same cells with nothing beside, none is.
+  velmora::reach::ObjectBox crate;
+  crate.name = "wo/crate_fixture";
+  crate.solid = true;
+  crate.left = 11.0;
+  crate.right = 13.0;
+  crate.bottom = 6.0;
+  crate.top = 7.0;
+  for (const bool held : {true, false}) {
+    MapBuilder ladder(40, 30, kAir);
+    ladder.paint(0, 0, 39, 1, kBedrock).door(30, 2, 0);
+    if (held) ladder.paint(11, 2, 11, 5, kLadder).map.objects.push_back(crate);
+    EXPECT_EQ(from(ladder.map, {10, 6}, kit).goals[0].reached, held) << "ladder " << held;
+    MapBuilder corner(40, 30, kAir);
+    corner.paint(0, 0, 39, 1, kBedrock).door(30, 2, 0);
+    if (held) corner.paint(11, 2, 11, 5, kBedrock);
+    EXPECT_EQ(from(corner.map, {10, 5}, kit).goals[0].reached, held) << "corner " << held;
+  }
+}
+
 TEST_F(ReachTest, AHeldJumpBesideALipRisesLess) {
   // A four-row step across a one-cell pit, two columns off the foot of a
   // lone block. The block's lip reaches into the take-off's column a row

@@ -121,10 +121,14 @@ const Flood& Flooder::run(sf::Vector2i start) {
   if (!fits(start.x, start.y, false) && besideObject(start.x, start.y)) {
     mFits[static_cast<std::size_t>(start.y) * mGrid.width + start.x] |= kFitsAsIs | kFitsDug;
   }
-  // A body held on a block's lip stands in a cell the grid has as air: it
-  // goes on from there as from the ground, or drops off the lip.
-  const bool onLip = fits(start.x, start.y, false) && !rests(start.x, start.y, false) &&
-                     (lipInto(start.x, start.y, 1) || lipInto(start.x, start.y, -1));
+  // A body held on a block's lip, or with its round feet hung on the corner
+  // of a block beside a hair under its top, stands in a cell the grid has
+  // as air: it goes on from there as from the ground, or drops off.
+  const auto heldBy = [&](int side) {
+    return lipInto(start.x, start.y, side) ||
+           (mGrid.kind(start.x - side, start.y) == kSolid && rests(start.x - side, start.y + 1, false));
+  };
+  const bool onLip = fits(start.x, start.y, false) && !rests(start.x, start.y, false) && (heldBy(1) || heldBy(-1));
   if (!onLip && !rests(start.x, start.y, true)) return mFlood;
   push(start.x, start.y, 0, 0, -1, 0, false, Move{}, false, static_cast<float>(mMove.breathUsed),
        static_cast<float>(mMove.drowningUsed));
