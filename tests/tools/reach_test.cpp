@@ -341,6 +341,51 @@ TEST_F(ReachTest, NoFallDownAColumnBetweenLipsOnBothSides) {
   EXPECT_EQ(routeText(true).find("fall 11,9 -> 10,2"), std::string::npos) << routeText(true);
 }
 
+TEST_F(ReachTest, ABodyHeldOnALipGoesOnFromItAsFromTheGround) {
+  // A ledge whose lip reaches into the column beside it, a row over the
+  // floor's two rows of air: a body standing on the lip has its feet in a
+  // cell the grid has as air. From there it walks onto the ledge, jumps up
+  // onto the shelf over it, or drops off to the floor; a body in thin air
+  // with no lip beside it goes nowhere.
+  MapBuilder built(40, 30, kAir);
+  built.paint(0, 0, 39, 1, kBedrock).paint(11, 2, 20, 5, kBedrock).paint(14, 9, 20, 9, kBedrock);
+  built.door(18, 6, 0).door(4, 2, 1).door(16, 10, 2);
+  const ArrivalReach lip = from(built.map, {10, 6}, kit);
+  for (std::size_t goal = 0; goal < 3; ++goal) {
+    EXPECT_TRUE(lip.goals[goal].reached) << "door " << goal;
+  }
+  ASSERT_TRUE(lip.goals[1].route);
+  EXPECT_EQ(velmora::reach::DescribeRoute(*lip.goals[1].route).rfind("fall 10,6 -> ", 0), 0u)
+      << velmora::reach::DescribeRoute(*lip.goals[1].route);
+  const ArrivalReach air = from(built.map, {5, 8}, kit);
+  EXPECT_EQ(air.doorsReached, 0);
+}
+
+TEST_F(ReachTest, ABodyHeldBesideWhereTheGridHasAirUnderItGoesOn) {
+  // Two more holds of a body standing in a cell over air: the lip of a
+  // ladder's top under a crate's box (the box is no block: the lip stays),
+  // and the round feet hung on a block's corner a hair under its top (the
+  // feet's cell is the one beside the block). From each the door along the
+  // floor is reached; from the same cells with nothing beside, none is.
+  velmora::reach::ObjectBox crate;
+  crate.name = "wo/crate_fixture";
+  crate.solid = true;
+  crate.left = 11.0;
+  crate.right = 13.0;
+  crate.bottom = 6.0;
+  crate.top = 7.0;
+  for (const bool held : {true, false}) {
+    MapBuilder ladder(40, 30, kAir);
+    ladder.paint(0, 0, 39, 1, kBedrock).door(30, 2, 0);
+    if (held) ladder.paint(11, 2, 11, 5, kLadder).map.objects.push_back(crate);
+    EXPECT_EQ(from(ladder.map, {10, 6}, kit).goals[0].reached, held) << "ladder " << held;
+    MapBuilder corner(40, 30, kAir);
+    corner.paint(0, 0, 39, 1, kBedrock).door(30, 2, 0);
+    if (held) corner.paint(11, 2, 11, 5, kBedrock);
+    EXPECT_EQ(from(corner.map, {10, 5}, kit).goals[0].reached, held) << "corner " << held;
+  }
+}
+
 TEST_F(ReachTest, AHeldJumpBesideALipRisesLess) {
   // A four-row step across a one-cell pit, two columns off the foot of a
   // lone block. The block's lip reaches into the take-off's column a row
@@ -921,6 +966,31 @@ TEST_F(ReachTest, WorldObjectsAreInTheWayStoodOnOrTakeTheRightClick) {
       shaft.map.objects.push_back(plant);
     }
     EXPECT_EQ(from(shaft.map, {10, 2}, kit, 10).goals[0].blocks, c.blocks) << c.what;
+  }
+}
+
+TEST_F(ReachTest, ABodyPressedAgainstAnObjectsSideGoesOnFromWhereItStands) {
+  // A chest reaching 0.45 into the column beside it leaves the body no room
+  // there on the grid, yet a body pushed against its side stands in that
+  // column, poking out into the next: the way on starts there, back over
+  // the chest or on along the floor. With a wall in the next column no body
+  // stands there, nor in the chest's own column.
+  velmora::reach::ObjectBox chest;
+  chest.name = "wo/chest_fixture";
+  chest.solid = true;
+  chest.left = 13.0;
+  chest.right = 15.45;
+  chest.bottom = 2.0;
+  chest.top = 4.0;
+  for (const bool wall : {false, true}) {
+    MapBuilder built(40, 20, kBedrock);
+    built.paint(2, 2, 30, 8, kAir).door(5, 2, 0).door(25, 2, 1);
+    if (wall) built.paint(16, 2, 16, 8, kBedrock);
+    built.map.objects.push_back(chest);
+    const ArrivalReach reach = from(built.map, {15, 2}, kit);
+    EXPECT_EQ(reach.goals[0].reached, !wall) << wall;
+    EXPECT_EQ(reach.goals[1].reached, !wall) << wall;
+    EXPECT_EQ(from(built.map, {14, 2}, kit).doorsReached, 0) << wall;
   }
 }
 

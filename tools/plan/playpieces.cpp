@@ -16,6 +16,7 @@
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
+#include "tq/system/resources/womanager.h"
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
 
@@ -210,6 +211,13 @@ bool SettleBody(tq::RegionScene& scene, const std::function<void()>& frame) {
   return settled;
 }
 
+// The item a moonstone goal's stone gives, when it is one.
+const char* StoneItem(const reach::Goal& goal) {
+  if (goal.kind != reach::GoalKind::Moonstone) return nullptr;
+  const tq::WOInfo* info = tq::FindWOInfo(tq::GetResourceID(goal.name));
+  return info != nullptr && info->isMoonstone ? tq::MoonstoneItem(info->moonstoneType) : nullptr;
+}
+
 // A player who died walks back to the stash of what the death dropped (the
 // blocks and tools a way on may need among it) and empties it, before going
 // on; killed on the way, they respawn and go back again, a few times.
@@ -277,6 +285,10 @@ Played PlayWithRetakes(tq::RegionScene& scene, const reach::ToolSet& tools, cons
   std::vector<sf::Vector2i> begun{claimed.start};
   std::vector<std::pair<sf::Vector2i, sf::Vector2i>> refused;
   double seconds = 0.0;  // game time over all the plays
+  // A moonstone touched on the way, before a move went wrong: gone from the
+  // world, its item in the bag.
+  const char* stone = StoneItem(goal);
+  const bool hadStone = stone != nullptr && Carries(scene, stone, false);
   while (true) {
     played.result = autoplay::PlayRoute(scene, played.route, options, frame);
     seconds += played.result.gameSeconds;
@@ -318,8 +330,17 @@ Played PlayWithRetakes(tq::RegionScene& scene, const reach::ToolSet& tools, cons
     }
     reach::RegionMap now = reach::MapOfWorld();
     // A block to dig, a key bearer, are no goals of the live map's own: they
-    // are added again.
-    if (goal.kind == reach::GoalKind::Block || goal.kind == reach::GoalKind::Bearer) now.goals.push_back(goal);
+    // are added again; so is a goal gone from the world, as a moonstone
+    // touched on the way is (its item in the bag: the goal is done).
+    const bool listed = std::any_of(now.goals.begin(), now.goals.end(), [&goal](const reach::Goal& same) {
+      return same.kind == goal.kind && same.x == goal.x && same.y == goal.y;
+    });
+    if (!listed && stone != nullptr && !hadStone && Carries(scene, stone, false)) {
+      played.result.done = true;
+      played.result.answer = "found " + goal.name + " on the way";
+      break;
+    }
+    if (!listed) now.goals.push_back(goal);
     const reach::ToolSet carried = CarriedTools(scene, tools);
     // A body held on a block's lip stands in a cell the check has as air:
     // the way on starts from the block's top beside it, a step away (a row

@@ -376,6 +376,7 @@ class Flooder {
   // The moves from a cell (reach_moves.cpp).
   void fall(int x, int y, int cost, int from, MoveKind kind = MoveKind::Fall);
   bool lipInto(int x, int top, int side) const;
+  bool besideObject(int x, int y) const;
   void expand(int x, int y, int cost);
   bool headClear(int x, int y);
   std::vector<double> risesFrom(int x, int y, bool countWebs = true) const;

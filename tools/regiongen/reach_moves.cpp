@@ -258,7 +258,11 @@ bool Flooder::lipInto(int x, int top, int side) const {
   const std::uint8_t kind = mGrid.kind(bx, by);
   const bool lips = (kind == kSolid && mGrid.block(bx, by) != 0) || (kind == kFloor && mGrid.block(bx, by) != 0) ||
                     ladderTopAt(bx, by);
-  return lips && mGrid.kind(bx, top) == kAir && !mGrid.isWeb(bx, top);
+  // A world object over the block (its box solid on the grid) makes no
+  // block there: the lip stays.
+  const bool open = mGrid.kind(bx, top) == kAir ||
+                    (mGrid.kind(bx, top) == kSolid && mGrid.block(bx, top) == 0 && mGrid.isRefused(bx, top));
+  return lips && open && !mGrid.isWeb(bx, top);
 }
 
 void Flooder::expand(int x, int y, int cost) {

@@ -92,10 +92,47 @@ Flooder::Flooder(const Grid& grid, const FloodOptions& options)
   }
 }
 
+// Whether the body fits with its feet in the cell but for a world object's
+// box reaching into the column less than halfway (the grid gives the column
+// to the object where the box leaves less than the body's width): the body
+// is pressed against the box's side, poking out into the next column.
+bool Flooder::besideObject(int x, int y) const {
+  int beside = 0;
+  for (int k = 0; k < mMove.bodyHeight; ++k) {
+    if (passable(x, y + k, k == 0, false)) continue;
+    if (!mGrid.inside(x, y + k) || mGrid.kind(x, y + k) != kSolid) return false;
+    const std::size_t i = static_cast<std::size_t>(y + k) * mGrid.width + x;
+    // The object holds the column's left part (or its right): the body
+    // pokes out the other side.
+    const int side = mGrid.shortRight[i] > 0.5f ? 1 : mGrid.shortLeft[i] > 0.5f ? -1 : 0;
+    if (side == 0 || (beside != 0 && beside != side)) return false;
+    beside = side;
+  }
+  if (beside == 0) return false;
+  for (int k = 0; k < mMove.bodyHeight; ++k) {
+    if (!passable(x + beside, y + k, false, false)) return false;
+  }
+  return true;
+}
+
 const Flood& Flooder::run(sf::Vector2i start) {
-  if (!rests(start.x, start.y, true)) return mFlood;
+  // The body is where the game has it: pressed against an object's side,
+  // it goes on from there.
+  if (!fits(start.x, start.y, false) && besideObject(start.x, start.y)) {
+    mFits[static_cast<std::size_t>(start.y) * mGrid.width + start.x] |= kFitsAsIs | kFitsDug;
+  }
+  // A body held on a block's lip, or with its round feet hung on the corner
+  // of a block beside a hair under its top, stands in a cell the grid has
+  // as air: it goes on from there as from the ground, or drops off.
+  const auto heldBy = [&](int side) {
+    return lipInto(start.x, start.y, side) ||
+           (mGrid.kind(start.x - side, start.y) == kSolid && rests(start.x - side, start.y + 1, false));
+  };
+  const bool onLip = fits(start.x, start.y, false) && !rests(start.x, start.y, false) && (heldBy(1) || heldBy(-1));
+  if (!onLip && !rests(start.x, start.y, true)) return mFlood;
   push(start.x, start.y, 0, 0, -1, 0, false, Move{}, false, static_cast<float>(mMove.breathUsed),
        static_cast<float>(mMove.drowningUsed));
+  if (onLip) fall(start.x, start.y, 0, start.y * mGrid.width + start.x);
   while (!mQueue.empty()) {
     const auto [cost, effort, index] = mQueue.top();
     mQueue.pop();

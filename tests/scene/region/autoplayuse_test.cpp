@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "autoplay.h"
+#include "playpieces.h"
 #include "reach.h"
 #include "route.h"
 #include "scene/support/package_game.h"
@@ -340,6 +341,44 @@ TEST_F(AutoplayUse, ATreeIsFelledForItsWoodAndToolsAreMadeAndPutDown) {
   EXPECT_TRUE(made.placed);
   EXPECT_EQ(standing("wo/workbench"), 1);
   EXPECT_EQ(carried("item/workbench"), 0);
+}
+
+// A moonstone touched on a route that then goes wrong is gone from the
+// world when the way on is sought: the play goes on to where it hung (the
+// check finds no such goal in the live world) and counts it found.
+TEST_F(AutoplayUse, AMoonstoneTouchedBeforeAMoveWentWrongIsFound) {
+  enterFlat();
+  if (HasFatalFailure()) return;
+  place("wo/moonstone_pale", [](WorldObjectInfo& info) { info.y += 1; });
+  Goal goal;
+  goal.kind = GoalKind::Moonstone;
+  goal.name = "wo/moonstone_pale";
+  goal.x = middle + kAlong - kWorldFrame;
+  goal.y = kFeetRow + 1;
+  // On past the stone, then a walk onto a row three up the flat has not.
+  Route route;
+  route.start = sf::Vector2i(middle - kWorldFrame, kFeetRow);
+  RouteStep past;
+  past.kind = MoveKind::Walk;
+  past.from = route.start;
+  past.to = sf::Vector2i(goal.x + 3, kFeetRow);
+  RouteStep wrong = past;
+  wrong.from = past.to;
+  wrong.to = sf::Vector2i(goal.x + 6, kFeetRow + 3);
+  route.steps = {past, wrong};
+  route.end = wrong.to;
+  PlayOptions options;
+  options.goal = sf::Vector2i(goal.x, goal.y);
+  options.use = goal;
+  const velmora::reach::ToolSet tools = velmora::reach::JudgeTools(
+      "none", {}, velmora::reach::GameBlockCount(), velmora::reach::GameBlocks());
+  const velmora::plan::Played played = velmora::plan::PlayWithRetakes(
+      game->scene(), tools, route, goal, options, velmora::plan::RetakeOptions{}, [this] { game->frame(1.0f / 60.0f); });
+  EXPECT_FALSE(played.firstMiss.empty()) << "the walk up onto thin air was taken";
+  EXPECT_TRUE(played.result.done) << DescribeResult(played.result, played.route) << "; first miss "
+                                  << played.firstMiss;
+  EXPECT_EQ(game->moonstonesFound, std::vector<int>{1});
+  EXPECT_EQ(carried("item/moonstone_pale"), 1);
 }
 
 }  // namespace
