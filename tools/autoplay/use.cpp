@@ -132,7 +132,9 @@ tq::EntityID Driver::goalObject(const reach::Goal& goal) const {
     }
     if (found == tq::InvalidID && e.has<tq::Interactive>()) found = object.entityId;
   }
-  return found;
+  // A moonstone is its own object or none: a found stone's place is taken
+  // by the checkpoint the game raises there.
+  return goal.kind == reach::GoalKind::Moonstone ? tq::InvalidID : found;
 }
 
 // Whether the scene's hover is on the object, or on another part of it (a
