@@ -97,6 +97,13 @@ std::string HotbarToolsText(const reach::ToolSet& tools) {
   return text;
 }
 
+// The item a moonstone object gives: "item/moonstone_pale" for
+// "wo/moonstone_pale".
+std::string MoonstoneItemOf(const std::string& object) {
+  const std::size_t slash = object.find('/');
+  return "item/" + (slash == std::string::npos ? object : object.substr(slash + 1));
+}
+
 // The living person in the region who carries the key, as a goal to win it
 // from: the cell it stands in; else the key lying loose where its bearer
 // fell.
@@ -246,7 +253,7 @@ class GamePlayer {
       at.keys.insert(goal.keys.begin(), goal.keys.end());
       if (leg.kind == reach::GoalKind::Machine) {
         if (!mSession.playEnding(why)) {
-          out.stops.push_back(stopHere(GoalText(goal), "ending", why));
+          out.stops.push_back(stopHere(GoalText(goal), "ending", why + "; the machine: " + mAnswer));
           break;
         }
         out.won = true;
@@ -490,15 +497,24 @@ class GamePlayer {
     for (int round = 0;; ++round) {
       // A key's bearer moves, falls, and its key flies: looked for again.
       if (own && own->kind == reach::GoalKind::Bearer && (round > 0 || attempts > 0)) {
-        if (bagKeys().count(own->key) != 0) return std::nullopt;
+        if (Carries(scene(), own->key)) return std::nullopt;
         if (std::optional<reach::Goal> again = BearerGoal(own->key)) own = *again;
       }
       reach::RegionMap map = reach::MapOfWorld();
       if (own) map.goals.push_back(*own);
       const std::optional<std::size_t> live = own ? map.goals.size() - 1 : LiveGoal(map, planned);
       if (!live) {
-        // A moonstone found on the way to another goal is gone from the world.
-        if (planned.kind == reach::GoalKind::Moonstone && moonstoneFound(planned.name)) return std::nullopt;
+        // A moonstone found on the way to another goal is gone from the
+        // world: done once its item is in the bag, else its item is walked to
+        // where it lies.
+        if (planned.kind == reach::GoalKind::Moonstone && moonstoneFound(planned.name)) {
+          const std::string item = MoonstoneItemOf(planned.name);
+          if (Carries(scene(), item)) return std::nullopt;
+          if (std::optional<reach::Goal> lying = BearerGoal(item); lying && !own) {
+            own = *lying;
+            continue;
+          }
+        }
         // A key chest gone (broken open on the way) whose keys are in the bag.
         if (planned.kind == reach::GoalKind::KeyChest && !planned.keys.empty()) {
           const std::set<std::string> held = bagKeys();
@@ -570,6 +586,7 @@ class GamePlayer {
         PlayWithRetakes(scene(), tools, route, goal, options, retakes, [this] { mSession.playFrame(); });
     out.retakes += played.retakes;
     mDeaths += played.deaths + (played.result.failure == autoplay::Failure::Killed ? 1 : 0);
+    mAnswer = played.result.answer;
     if (played.result.done) return std::nullopt;
     std::string cause = played.result.failure != autoplay::Failure::None
                             ? autoplay::FailureName(played.result.failure)
@@ -608,6 +625,7 @@ class GamePlayer {
   std::map<std::vector<std::string>, reach::ToolSet> mJudged;
   int mStart = -1;
   int mDeaths = 0;
+  std::string mAnswer;  // what the game answered the last use with
   KitTally mKit;
   std::vector<CraftRecipe> mRecipes;  // the game's, for the tools a player can make
   std::set<std::pair<int, std::string>> mAhead;  // the tools kitted up for ahead, by region
