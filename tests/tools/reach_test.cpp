@@ -29,6 +29,18 @@
 
 namespace {
 
+// A solid world object's box in map cells: left, bottom, right, top.
+velmora::reach::ObjectBox SolidBox(const char* name, double left, double bottom, double right, double top) {
+  velmora::reach::ObjectBox box;
+  box.name = name;
+  box.solid = true;
+  box.left = left;
+  box.bottom = bottom;
+  box.right = right;
+  box.top = top;
+  return box;
+}
+
 using velmora::reach::ArrivalReach;
 using velmora::reach::Goal;
 using velmora::reach::GoalKind;
@@ -367,13 +379,7 @@ TEST_F(ReachTest, ABodyHeldBesideWhereTheGridHasAirUnderItGoesOn) {
   // and the round feet hung on a block's corner a hair under its top (the
   // feet's cell is the one beside the block). From each the door along the
   // floor is reached; from the same cells with nothing beside, none is.
-  velmora::reach::ObjectBox crate;
-  crate.name = "wo/crate_fixture";
-  crate.solid = true;
-  crate.left = 11.0;
-  crate.right = 13.0;
-  crate.bottom = 6.0;
-  crate.top = 7.0;
+  const velmora::reach::ObjectBox crate = SolidBox("wo/crate_fixture", 11.0, 6.0, 13.0, 7.0);
   for (const bool held : {true, false}) {
     MapBuilder ladder(40, 30, kAir);
     ladder.paint(0, 0, 39, 1, kBedrock).door(30, 2, 0);
@@ -975,13 +981,7 @@ TEST_F(ReachTest, ABodyPressedAgainstAnObjectsSideGoesOnFromWhereItStands) {
   // column, poking out into the next: the way on starts there, back over
   // the chest or on along the floor. With a wall in the next column no body
   // stands there, nor in the chest's own column.
-  velmora::reach::ObjectBox chest;
-  chest.name = "wo/chest_fixture";
-  chest.solid = true;
-  chest.left = 13.0;
-  chest.right = 15.45;
-  chest.bottom = 2.0;
-  chest.top = 4.0;
+  const velmora::reach::ObjectBox chest = SolidBox("wo/chest_fixture", 13.0, 2.0, 15.45, 4.0);
   for (const bool wall : {false, true}) {
     MapBuilder built(40, 20, kBedrock);
     built.paint(2, 2, 30, 8, kAir).door(5, 2, 0).door(25, 2, 1);
@@ -1015,14 +1015,7 @@ TEST_F(ReachTest, AJumpSteeredOntoALedgeUnderACeilingHasTimeOnlyForItsEdge) {
     built.paint(10, 2, 10, c.ceiling ? 7 : 12, kAir).paint(2, 5, 9, 12, kAir).door(5, 5, 1);
     if (c.chest) {
       built.paint(7, 3, 9, 4, kAir);
-      velmora::reach::ObjectBox chest;
-      chest.name = "wo/chest_fixture";
-      chest.solid = true;
-      chest.left = 7.43;
-      chest.right = 9.45;
-      chest.bottom = 3.0;
-      chest.top = 5.01;
-      built.map.objects.push_back(chest);
+      built.map.objects.push_back(SolidBox("wo/chest_fixture", 7.43, 3.0, 9.45, 5.01));
     }
     const ArrivalReach reach = from(built.map, {10, 2}, kit);
     EXPECT_EQ(reach.goals[0].reached, c.reached)
