@@ -27,12 +27,14 @@
 #include "tq/component/health.h"
 #include "tq/component/item.h"
 #include "tq/component/mob.h"
+#include "tq/common/gametypes.h"
 #include "tq/component/worldobject.h"
 #include "tq/game/game.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
+#include "tq/system/resources/womanager.h"
 #include "tq/world/region.h"
 #include "tq/world/regiontype.h"
 #include "winsweep.h"
@@ -97,11 +99,10 @@ std::string HotbarToolsText(const reach::ToolSet& tools) {
   return text;
 }
 
-// The item a moonstone object gives: "item/moonstone_pale" for
-// "wo/moonstone_pale".
-std::string MoonstoneItemOf(const std::string& object) {
-  const std::size_t slash = object.find('/');
-  return "item/" + (slash == std::string::npos ? object : object.substr(slash + 1));
+// The moonstone type of a world object's type name, None for no stone.
+tq::MoonstoneType MoonstoneOf(const std::string& object) {
+  const tq::WOInfo* info = tq::FindWOInfo(tq::GetResourceID(object));
+  return info != nullptr && info->isMoonstone ? info->moonstoneType : tq::MoonstoneType::None;
 }
 
 // The living person in the region who carries the key, as a goal to win it
@@ -469,9 +470,16 @@ class GamePlayer {
 
   bool moonstoneFound(const std::string& object) {
     const tq::GameProperties& p = game().properties();
-    if (object.find("pale") != std::string::npos) return p.paleMoonstone;
-    if (object.find("mesa") != std::string::npos) return p.mesaMoonstone;
-    if (object.find("pyre") != std::string::npos) return p.pyreMoonstone;
+    switch (MoonstoneOf(object)) {
+      case tq::MoonstoneType::Pale:
+        return p.paleMoonstone;
+      case tq::MoonstoneType::Mesa:
+        return p.mesaMoonstone;
+      case tq::MoonstoneType::Pyre:
+        return p.pyreMoonstone;
+      case tq::MoonstoneType::None:
+        break;
+    }
     return false;
   }
 
@@ -508,7 +516,7 @@ class GamePlayer {
         // world: done once its item is in the bag, else its item is walked to
         // where it lies.
         if (planned.kind == reach::GoalKind::Moonstone && moonstoneFound(planned.name)) {
-          const std::string item = MoonstoneItemOf(planned.name);
+          const std::string item = tq::MoonstoneItem(MoonstoneOf(planned.name));
           if (Carries(scene(), item)) return std::nullopt;
           if (std::optional<reach::Goal> lying = BearerGoal(item); lying && !own) {
             own = *lying;
