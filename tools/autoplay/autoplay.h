@@ -71,6 +71,7 @@
 
 #include "reach.h"
 #include "route.h"
+#include "tq/common/strongalias.h"
 
 namespace tq {
 class RegionScene;
@@ -191,5 +192,15 @@ struct LostItems {
   int stacks = 0;  // the stacks in it
 };
 std::optional<LostItems> DeathStash(const tq::RegionScene& scene, sf::Vector2i worldOffset);
+
+// A creature of the region carrying an item for the player to win: it drops
+// it when it falls. Fallen ones are listed too, for what a refusal says.
+struct Bearer {
+  tq::EntityID entity = tq::InvalidID;
+  sf::Vector2<double> position;  // world position
+  std::string name;
+  bool living = false;
+};
+std::vector<Bearer> BearersOf(const std::string& itemName);
 
 }  // namespace velmora::autoplay

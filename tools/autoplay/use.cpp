@@ -343,21 +343,17 @@ void Driver::putIntoSlot(const std::string& itemName, int cell) {
 }
 
 // The living creature near the body that carries the item for the player
-// to win (it drops it when it falls).
+// to win.
 tq::EntityID Driver::bearerOf(const std::string& itemName) const {
-  const tq::ResourceID id = tq::GetResourceID(itemName);
   tq::EntityID best = tq::InvalidID;
   double nearest = 0.0;
-  for (tq::Mob& mob : tq::gCore->entitySystem->getComponentArray<tq::Mob>()) {
-    if (mob.id == tq::InvalidComponentID || !tq::gCore->entitySystem->has(mob.entityId)) continue;
-    if (std::find(mob.specialItems.begin(), mob.specialItems.end(), id) == mob.specialItems.end()) continue;
-    tq::Entity& e = tq::gCore->entitySystem->getEntity(mob.entityId);
-    if (!e.has<tq::Health>() || e.get<tq::Health>().health <= 0.0f) continue;
-    const Vec d = e.position - position();
+  for (const Bearer& bearer : BearersOf(itemName)) {
+    if (!bearer.living) continue;
+    const Vec d = bearer.position - position();
     if (std::fabs(d.x) > kBearerColumns || std::fabs(d.y) > kBearerRows) continue;
     if (best == tq::InvalidID || std::fabs(d.x) < nearest) {
       nearest = std::fabs(d.x);
-      best = e.id;
+      best = bearer.entity;
     }
   }
   return best;
@@ -377,15 +373,12 @@ void Driver::takeKeyFromBearer(const std::string& key) {
   if (bearer == tq::InvalidID) {
     // Who carries it anywhere, for the refusal's line.
     std::string seen;
-    const tq::ResourceID id = tq::GetResourceID(key);
-    for (tq::Mob& mob : tq::gCore->entitySystem->getComponentArray<tq::Mob>()) {
-      if (mob.id == tq::InvalidComponentID || !tq::gCore->entitySystem->has(mob.entityId)) continue;
-      if (std::find(mob.specialItems.begin(), mob.specialItems.end(), id) == mob.specialItems.end()) continue;
-      tq::Entity& e = tq::gCore->entitySystem->getEntity(mob.entityId);
-      const sf::Vector2i at = toMap({Floor(e.position.x), Floor(e.position.y)});
-      seen += std::string(seen.empty() ? "; " : ", ") + e.name.c_str() + " at " + CellText(at) +
-              (e.has<tq::Health>() && e.get<tq::Health>().health > 0.0f ? "" : " (fallen)");
+    for (const Bearer& bearer : BearersOf(key)) {
+      const sf::Vector2i at = toMap({Floor(bearer.position.x), Floor(bearer.position.y)});
+      seen += std::string(seen.empty() ? "; " : ", ") + bearer.name + " at " + CellText(at) +
+              (bearer.living ? "" : " (fallen)");
     }
+    const tq::ResourceID id = tq::GetResourceID(key);
     for (tq::Item& item : tq::gCore->entitySystem->getComponentArray<tq::Item>()) {
       if (item.id == tq::InvalidComponentID || item.itemInfoId != id) continue;
       if (!tq::gCore->entitySystem->has(item.entityId)) continue;
@@ -677,3 +670,19 @@ std::string Driver::fillMachine(const reach::Goal& goal) {
 }
 
 }  // namespace velmora::autoplay::detail
+
+namespace velmora::autoplay {
+
+std::vector<Bearer> BearersOf(const std::string& itemName) {
+  const tq::ResourceID id = tq::GetResourceID(itemName);
+  std::vector<Bearer> bearers;
+  for (tq::Mob& mob : tq::gCore->entitySystem->getComponentArray<tq::Mob>()) {
+    if (mob.id == tq::InvalidComponentID || !tq::gCore->entitySystem->has(mob.entityId)) continue;
+    if (std::find(mob.specialItems.begin(), mob.specialItems.end(), id) == mob.specialItems.end()) continue;
+    tq::Entity& e = tq::gCore->entitySystem->getEntity(mob.entityId);
+    bearers.push_back({e.id, e.position, e.name.c_str(), e.has<tq::Health>() && e.get<tq::Health>().health > 0.0f});
+  }
+  return bearers;
+}
+
+}  // namespace velmora::autoplay

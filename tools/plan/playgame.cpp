@@ -110,19 +110,16 @@ tq::MoonstoneType MoonstoneOf(const std::string& object) {
 // fell.
 std::optional<reach::Goal> BearerGoal(const std::string& key) {
   const tq::ResourceID id = tq::GetResourceID(key);
-  const auto cellOf = [](reach::Goal& goal, const tq::Entity& e) {
-    goal.x = static_cast<int>(std::floor(e.position.x)) - tq::kWorldFrame;
-    goal.y = static_cast<int>(std::floor(e.position.y + 0.05)) - tq::kWorldFrame;
+  const auto cellOf = [](reach::Goal& goal, sf::Vector2<double> position) {
+    goal.x = static_cast<int>(std::floor(position.x)) - tq::kWorldFrame;
+    goal.y = static_cast<int>(std::floor(position.y + 0.05)) - tq::kWorldFrame;
   };
-  for (tq::Mob& mob : tq::gCore->entitySystem->getComponentArray<tq::Mob>()) {
-    if (mob.id == tq::InvalidComponentID || !tq::gCore->entitySystem->has(mob.entityId)) continue;
-    if (std::find(mob.specialItems.begin(), mob.specialItems.end(), id) == mob.specialItems.end()) continue;
-    tq::Entity& e = tq::gCore->entitySystem->getEntity(mob.entityId);
-    if (!e.has<tq::Health>() || e.get<tq::Health>().health <= 0.0f) continue;
+  for (const autoplay::Bearer& bearer : autoplay::BearersOf(key)) {
+    if (!bearer.living) continue;
     reach::Goal goal;
     goal.kind = reach::GoalKind::Bearer;
-    goal.name = e.name.c_str();
-    cellOf(goal, e);
+    goal.name = bearer.name;
+    cellOf(goal, bearer.position);
     goal.key = key;
     return goal;
   }
@@ -132,7 +129,7 @@ std::optional<reach::Goal> BearerGoal(const std::string& key) {
     reach::Goal goal;
     goal.kind = reach::GoalKind::Bearer;
     goal.name = key;
-    cellOf(goal, tq::gCore->entitySystem->getEntity(item.entityId));
+    cellOf(goal, tq::gCore->entitySystem->getEntity(item.entityId).position);
     goal.key = key;
     return goal;
   }
