@@ -13,6 +13,7 @@
 #include <SFML/Window/Event.hpp>
 
 #include "tq/component/breather.h"
+#include "tq/game/exitstate.h"
 #include "tq/component/health.h"
 #include "tq/component/worldobject.h"
 #include "tq/controllers/aipath.h"
@@ -126,15 +127,25 @@ PlayResult Driver::play() {
       result.placed = true;
     }
   } catch (const Stop& stop) {
-    result.failure = stop.failure;
-    result.step = mStep;
-    result.cell = toMap(stop.cell);
-    result.detail = stop.detail;
-    // A player closes a screen a refusal left open before going on.
-    if (alive() && screenOpen()) {
-      try {
-        closeScreen();
-      } catch (const Stop&) {
+    // Whatever went wrong after the game took the goal's door (the frames
+    // stop with it) went wrong after the goal was done.
+    if (const std::string taken = mOptions.use ? doorTakenOnTheWay(*mOptions.use) : std::string(); !taken.empty()) {
+      result.reached = true;
+      result.done = true;
+      result.answer = taken;
+      result.failure = Failure::None;
+      result.step = -1;
+    } else {
+      result.failure = stop.failure;
+      result.step = mStep;
+      result.cell = toMap(stop.cell);
+      result.detail = stop.detail;
+      // A player closes a screen a refusal left open before going on.
+      if (alive() && screenOpen()) {
+        try {
+          closeScreen();
+        } catch (const Stop&) {
+        }
       }
     }
   }
@@ -343,6 +354,10 @@ std::string Driver::whyNoInput() {
   if (mScene.gameMenu() != nullptr && mScene.gameMenu()->isShown()) return " (a menu page is open)";
   if (mScene.mInCutscene) return " (a cutscene runs: " + std::to_string(mScene.mCutsceneKind) + ")";
   if (mScene.mInGameGUI != nullptr && mScene.mInGameGUI->mInventoryOpen) return " (the inventory is open)";
+  if (const tq::ExitState* exit = exitTaken()) {
+    return " (the game has left the region: exit " + std::to_string(static_cast<int>(exit->type)) + " to region " +
+           std::to_string(exit->targetRegion) + ")";
+  }
   if (mScene.isPlayerBusy()) return " (the player is busy)";
   return "";
 }

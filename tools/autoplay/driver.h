@@ -30,6 +30,7 @@ class Event;
 
 namespace tq {
 struct Block;
+struct ExitState;
 class Entity;
 struct Inventory;
 struct Physics;
@@ -271,6 +272,12 @@ class Driver {
   std::string bagState() const;
   void putIntoSlot(const std::string& itemName, int cell);
   std::string useDoor(const reach::Goal& goal);
+  // The game's exit once it has left the region (the region's frames no
+  // longer run); none while it plays the region.
+  const tq::ExitState* exitTaken() const;
+  // Said of a door goal the game has already left the region by (taken on
+  // the way: a press in a fight beside it), else empty.
+  std::string doorTakenOnTheWay(const reach::Goal& goal);
   std::string emptyChest(const reach::Goal& goal);
   std::string openStation(const reach::Goal& goal);
   tq::EntityID bearerOf(const std::string& itemName) const;

@@ -458,21 +458,33 @@ static bool SlotsFilled(tq::EntityID object) {
   return slots.size > 0;
 }
 
+const tq::ExitState* Driver::exitTaken() const {
+  const tq::Game* game = dynamic_cast<const tq::Game*>(mScene.mGame);
+  if (game == nullptr || game->isInRegion() || game->exitState().type == tq::ExitType::None) return nullptr;
+  return &game->exitState();
+}
+
+// Taken on the way already: a creature standing in the doorway was struck
+// at, or fought off as the door refused the way out, with the door behind
+// it, and the game left the region by the door. Its frames no longer run,
+// and nothing a player presses is taken.
+std::string Driver::doorTakenOnTheWay(const reach::Goal& goal) {
+  const tq::ExitState* exit = exitTaken();
+  if (exit == nullptr || exit->type != tq::ExitType::Door || goal.kind != reach::GoalKind::Door) return "";
+  const tq::EntityID door = goalObject(goal);
+  if (door == tq::InvalidID || !tq::gCore->entitySystem->getEntity(door).has<tq::Interactive>()) return "";
+  if (exit->targetRegion != tq::gCore->entitySystem->getEntity(door).get<tq::Interactive>().toRegion) return "";
+  return "left for region " + std::to_string(exit->targetRegion) + " door " +
+         std::to_string(exit->details.targetDoor) + ", the door taken on the way";
+}
+
 std::string Driver::useDoor(const reach::Goal& goal) {
   const tq::EntityID door = goalObject(goal);
   if (door == tq::InvalidID) throw Stop{Failure::UseRefused, feetCell(), "no door stands at the goal"};
   const auto interactive = [&]() -> tq::Interactive& {
     return tq::gCore->entitySystem->getEntity(door).get<tq::Interactive>();
   };
-  // Taken on the way already: a creature standing in the doorway was struck
-  // at with the door behind it, and the game left the region by the door.
-  // Its frames no longer run, and nothing a player presses is taken.
-  const tq::Game* game = dynamic_cast<const tq::Game*>(mScene.mGame);
-  if (game != nullptr && !game->isInRegion() && game->exitState().type == tq::ExitType::Door &&
-      game->exitState().targetRegion == interactive().toRegion) {
-    return "left for region " + std::to_string(game->exitState().targetRegion) + " door " +
-           std::to_string(game->exitState().details.targetDoor) + ", the door taken on the way";
-  }
+  if (std::string taken = doorTakenOnTheWay(goal); !taken.empty()) return taken;
   if (interactive().locked) {
     if (goal.key.empty()) throw Stop{Failure::UseRefused, feetCell(), "the door is locked and takes no key"};
     if (slotHolding(goal.key) < 0) takeKeyFromBearer(goal.key);
