@@ -703,6 +703,42 @@ TEST_F(Autoplay, ALongJumpUnderAnOverhangKeepsToTheChecksArc) {
   EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
 }
 
+// A held jump a column across on the flat, held the physics steps the route
+// counts, rises as high as the check has that hold rise (the game's take-off
+// adds up to a twentieth to the jump's strength), not as high as one step
+// more: the physics keeps a press it saw in any frame since its last step,
+// and the game reads the key a frame late, so a jump let go of in the frame
+// after a step was boosted once more and rose into what the arc passed
+// under (a ladder's lip beside the way), coming down on it.
+TEST_F(Autoplay, AHeldJumpRisesAsHighAsItsHoldCounts) {
+  for (const int hold : {2, 3}) {
+    SCOPED_TRACE(hold);
+    enter({}, {});
+    if (HasFatalFailure()) return;
+    Route route;
+    route.start = at(0, 0);
+    route.end = at(1, 0);
+    RouteStep jump = Step(MoveKind::Jump, at(0, 0), at(1, 0));
+    jump.held = true;
+    jump.holdSteps = hold;
+    jump.rise = velmora::reach::JumpRise(hold);
+    route.steps = {jump};
+    double highest = feet();
+    PlayOptions options;
+    options.goal = at(1, 0);
+    const EntityID player = game->scene().mEventState.mPlayerEntity;
+    const PlayResult result = PlayRoute(game->scene(), route, options, [&] {
+      game->frame(1.0f / 60.0f);
+      highest = std::max(highest, gCore->entitySystem->getEntity(player).position.y);
+    });
+    EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+    const double rise = highest - feet();
+    EXPECT_GT(rise, velmora::reach::JumpRise(hold) - 0.05);
+    EXPECT_LT(rise, velmora::reach::JumpRise(hold) * 1.05 * 1.05 + 0.05);
+    EXPECT_LT(rise, velmora::reach::JumpRise(hold + 1) - 0.1);
+  }
+}
+
 // A held jump from a body afloat in a flooded shaft one cell wide onto its
 // bank, three rows up, where the water's top is the bank's: in water jump
 // swims the body up, slower than a jump rises, and the jump proper starts
