@@ -159,6 +159,7 @@ class Driver {
   int weaponSlot() const;
   bool groundToward(int way) const;
   void fightBack(tq::EntityID foe);
+  std::string offsetText(tq::EntityID id) const;
   // The pointer on a creature's middle and the left button held: a swing.
   void strikeAt(Vec feet);
   // The keys, pointer and button a move holds, kept over what breaks into
@@ -309,6 +310,7 @@ class Driver {
   double mGameClock = 0.0;  // every frame's time
   double mStepFought = 0.0;  // the fighting time of the step
   std::map<tq::EntityID, double> mLeftFoes;  // foes left, until when
+  std::set<tq::EntityID> mUnhurtFoes;         // of them, those a whole fight did not hurt
   double mNextMeal = 0.0;  // the game clock before which no meal is looked for
   int mFrames = 0;
   int mStep = -1;

@@ -14,6 +14,7 @@
 #include "tq/gui/ingame/ingamegui.h"
 #include "tq/game/items/iteminfo.h"
 #include "tq/game/items/itemmanager.h"
+#include "tq/physics/physicscomponent.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
@@ -91,15 +92,20 @@ bool Driver::within(tq::Entity& e, double columns, double rows) const {
   return std::fabs(d.x) <= columns && std::fabs(d.y) <= rows;
 }
 
+// On a ladder the hands hold on and no swing goes: the climb goes on, and
+// a foe is fought once the body is off it.
 tq::EntityID Driver::foeInReach() const {
-  if (!alive()) return tq::InvalidID;
+  if (!alive() || physics().climbing) return tq::InvalidID;
   tq::EntityID best = tq::InvalidID;
   double nearest = kFightReach;
   for (tq::AIControl& ai : tq::gCore->entitySystem->getComponentArray<tq::AIControl>()) {
     tq::Entity& e = ai.getEntity();
     if (!isFoe(e) || !within(e, kFightReach, kFightRows)) continue;
     const auto left = mLeftFoes.find(e.id);
-    if (left != mLeftFoes.end() && mGameClock < left->second && !within(e, kSwingReach, kFightRows)) continue;
+    if (left != mLeftFoes.end() && mGameClock < left->second &&
+        (mUnhurtFoes.count(e.id) > 0 || !within(e, kSwingReach, kFightRows))) {
+      continue;
+    }
     const double d = std::fabs(e.position.x - position().x);
     if (d <= nearest) {
       nearest = d;
@@ -124,6 +130,12 @@ tq::EntityID Driver::nearestFoe() const {
     }
   }
   return best;
+}
+
+// Where a creature stands from the body, for the trace.
+std::string Driver::offsetText(tq::EntityID id) const {
+  const Vec d = tq::gCore->entitySystem->getEntity(id).position - position();
+  return Seconds(d.x) + "," + Seconds(d.y);
 }
 
 // The hotbar slot of the hand weapon with the most damage a second.
@@ -184,11 +196,12 @@ void Driver::fightBack(tq::EntityID foe) {
   if (mOptions.trace != nullptr) {
     *mOptions.trace << "fight at " << mGameClock << " with " << tq::gCore->entitySystem->getEntity(foe).name.c_str()
                     << " at health " << tq::gCore->entitySystem->getEntity(foe).get<tq::Health>().health
-                    << " with slot " << weapon << "\n";
+                    << " with slot " << weapon << ", it at " << offsetText(foe) << "\n";
   }
   double close = mGameClock;
   const double from = position().x;
   const float foeHealth = tq::gCore->entitySystem->getEntity(foe).get<tq::Health>().health;
+  mUnhurtFoes.erase(foe);
   while (mGameClock - start < kFightSeconds && tq::gCore->entitySystem->has(foe)) {
     tq::Entity& e = tq::gCore->entitySystem->getEntity(foe);
     if (!isFoe(e) || !within(e, kFightDraw, kFightDrawRows)) break;
@@ -216,10 +229,12 @@ void Driver::fightBack(tq::EntityID foe) {
   steerKeys(0);
   pointNowhere();
   // A foe no blow of the whole fight hurt (out of the swing's line, behind
-  // a block's corner) is left, and the way gone on with, as a player does.
+  // a block's corner) is left, and the way gone on with, as a player does:
+  // within a swing too, where a fight again would go no better.
   if (mGameClock - start >= kFightSeconds && tq::gCore->entitySystem->has(foe) &&
       tq::gCore->entitySystem->getEntity(foe).get<tq::Health>().health >= foeHealth) {
     mLeftFoes[foe] = mGameClock + kLeaveSeconds;
+    mUnhurtFoes.insert(foe);
   }
   // Back to where the fight began, along the ground it came over.
   const double back = mGameClock + kBackSeconds;
@@ -234,7 +249,7 @@ void Driver::fightBack(tq::EntityID foe) {
     *mOptions.trace << "fight over at " << mGameClock << ": the foe "
                     << (gone ? std::string("gone")
                              : "at health " + Seconds(tq::gCore->entitySystem->getEntity(foe).get<tq::Health>().health))
-                    << ", the player at " << health() << "\n";
+                    << ", the player at " << health() << (gone ? "" : ", it at " + offsetText(foe)) << "\n";
   }
   if (slot >= 0 && slot < 8) selectSlot(slot);
   restoreInput(held);

@@ -23,6 +23,7 @@
 #include "tq/component/mob.h"
 #include "tq/component/worldobject.h"
 #include "tq/game/gameservices.h"
+#include "tq/game/game.h"
 #include "tq/game/gamestate.h"
 #include "tq/gui/gui.h"
 #include "tq/gui/hotbar.h"
@@ -453,6 +454,15 @@ std::string Driver::useDoor(const reach::Goal& goal) {
   const auto interactive = [&]() -> tq::Interactive& {
     return tq::gCore->entitySystem->getEntity(door).get<tq::Interactive>();
   };
+  // Taken on the way already: a creature standing in the doorway was struck
+  // at with the door behind it, and the game left the region by the door.
+  // Its frames no longer run, and nothing a player presses is taken.
+  const tq::Game* game = dynamic_cast<const tq::Game*>(mScene.mGame);
+  if (game != nullptr && !game->isInRegion() && game->exitState().type == tq::ExitType::Door &&
+      game->exitState().targetRegion == interactive().toRegion) {
+    return "left for region " + std::to_string(game->exitState().targetRegion) + " door " +
+           std::to_string(game->exitState().details.targetDoor) + ", the door taken on the way";
+  }
   if (interactive().locked) {
     if (goal.key.empty()) throw Stop{Failure::UseRefused, feetCell(), "the door is locked and takes no key"};
     if (slotHolding(goal.key) < 0) takeKeyFromBearer(goal.key);

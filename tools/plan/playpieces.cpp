@@ -316,6 +316,10 @@ Played PlayWithRetakes(tq::RegionScene& scene, const reach::ToolSet& tools, cons
         played.result.detail += "; killed again fetching what the death dropped; " + why;
         break;
       }
+      // A hit on the way back to the stash may throw the body up, and a
+      // chest is emptied in the air: the way on is sought from where it
+      // comes down.
+      SettleBody(scene, frame);
       at = PlayerMapCell(scene);
     } else {
       // A body still in the air, or sliding, when the play stopped is let

@@ -852,6 +852,33 @@ TEST_F(Autoplay, ACreatureSetOnThePlayerOnTheWayIsFoughtAndTheWalkGoesOn) {
   }
 }
 
+// A climb up a ladder onto a ledge where a wild man stands by the ladder's
+// top. Up there the body stands on the ladder's top with its hands on the
+// ladder, where no swing goes: it walks on onto the ledge and fights from
+// there. Fought from the ladder, the blows never came and the fight began
+// again and again until the step ran out of time.
+TEST_F(Autoplay, AFoeByALaddersTopIsFoughtFromTheLedgeNotTheLadder) {
+  enter(Join(Box(2, 9, 0, 5, "block/granite"), Wall(1, 0, 5, "block/ladder"), Wall(5, 6, 8, "block/granite")), {});
+  if (HasFatalFailure()) return;
+  MobSpawnRequest request;
+  request.type = MobType::Humanoid;
+  request.humanType = HumanType::PrimalSavageWeak;
+  request.autoPosition = false;
+  request.seed = 100;
+  request.x = middle + 2.5;
+  request.y = feet() + 6.5;
+  const EntityID foe = gCore->mobSpawner->spawnHuman(request);
+  ASSERT_NE(foe, InvalidID);
+  // It stands where it is and strikes no blow.
+  gCore->entitySystem->getEntity(foe).get<AIControl>().halted = true;
+  const Route route = Ladder(*this);
+  const PlayResult result = play(route, at(3, 6));
+  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+  EXPECT_FALSE(gCore->entitySystem->has(foe) && gCore->entitySystem->getEntity(foe).get<Health>().health > 0.0f)
+      << "the wild man is still up";
+  EXPECT_EQ(game->gameErrors(), 0);
+}
+
 // A walk along a forest's ground from the arrival, written as the reach check
 // writes one: the cell the feet rest in on each column, a walk where the
 // ground steps a row at most, a held jump up a rise of two to four rows, a

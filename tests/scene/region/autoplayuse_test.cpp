@@ -36,6 +36,8 @@
 #include "tq/system/entity/entity.h"
 #include "tq/component/worldobject.h"
 #include "tq/system/events/events.h"
+#include "tq/gui/ingame/ingamegui.h"
+#include "tq/physics/physicsoperations.h"
 #include "tq/system/mobs/mobspawner.h"
 #include "tq/world/mobspawnrequest.h"
 #include "tq/world/blockmanager.h"
@@ -379,6 +381,65 @@ TEST_F(AutoplayUse, AMoonstoneTouchedBeforeAMoveWentWrongIsFound) {
                                   << played.firstMiss;
   EXPECT_EQ(game->moonstonesFound, std::vector<int>{1});
   EXPECT_EQ(carried("item/moonstone_pale"), 1);
+}
+
+// A player killed on the way walks back to what the death dropped and
+// empties it, and a blow on the way back may throw the body up: the chest is
+// emptied in the air. The way on is sought from where the body comes down;
+// from the cell in the air the check found none.
+TEST_F(AutoplayUse, AfterADeathTheWayOnIsSoughtFromWhereTheBodyComesDown) {
+  enterFlat();
+  if (HasFatalFailure()) return;
+  place("wo/moonstone_pale", [](WorldObjectInfo& info) { info.y += 1; });
+  // What the death drops, lying two columns on (the game's own share of the
+  // bag it drops is drawn by chance).
+  const EntityID stash = place("wo/stash", [this](WorldObjectInfo& info) { info.x = middle + 2; });
+  gCore->entitySystem->getEntity(stash).get<Inventory>().isDeathStash = true;
+  putInto(stash, 0, "item/pebbles", 4);
+  Goal goal;
+  goal.kind = GoalKind::Moonstone;
+  goal.name = "wo/moonstone_pale";
+  goal.x = middle + kAlong - kWorldFrame;
+  goal.y = kFeetRow + 1;
+  Route route;
+  route.start = sf::Vector2i(middle - kWorldFrame, kFeetRow);
+  RouteStep walk;
+  walk.kind = MoveKind::Walk;
+  walk.from = route.start;
+  walk.to = sf::Vector2i(goal.x, kFeetRow);
+  route.steps = {walk};
+  route.end = walk.to;
+  PlayOptions options;
+  options.goal = sf::Vector2i(goal.x, goal.y);
+  options.use = goal;
+  const velmora::reach::ToolSet tools = velmora::reach::JudgeTools(
+      "none", {}, velmora::reach::GameBlockCount(), velmora::reach::GameBlocks());
+  RegionScene& scene = game->scene();
+  int frames = 0;
+  bool thrown = false;
+  const auto frame = [&] {
+    if (++frames == 3) {
+      EvDamageEntity blow;
+      blow.entity = scene.mEventState.mPlayerEntity;
+      blow.amount = 999.0f;
+      scene.stream(blow);
+    }
+    // Up by a blow as the stash's chest opens: the open screen holds the
+    // body still in the air.
+    if (frames > 3 && !thrown && scene.inGameGui() != nullptr && scene.inGameGui()->mInventoryOpen) {
+      SetEntityPosition(body().id, body().position.x, body().position.y + 5.0, true);
+      thrown = true;
+    }
+    game->frame(1.0f / 60.0f);
+  };
+  const velmora::plan::Played played =
+      velmora::plan::PlayWithRetakes(scene, tools, route, goal, options, velmora::plan::RetakeOptions{}, frame);
+  EXPECT_EQ(played.deaths, 1);
+  EXPECT_TRUE(thrown) << "the stash was not opened";
+  EXPECT_TRUE(played.result.done) << DescribeResult(played.result, played.route) << "; first miss "
+                                  << played.firstMiss;
+  EXPECT_EQ(carried("item/moonstone_pale"), 1);
+  EXPECT_EQ(carried("item/pebbles"), 4);
 }
 
 }  // namespace
