@@ -139,18 +139,25 @@ tq::EntityID Driver::goalObject(const reach::Goal& goal) const {
 }
 
 // Whether the scene's hover is on the object, or on another part of it (a
-// world object of its type at its anchor cell).
+// world object of its type at its anchor cell). A creature in front of it
+// (a horse grazing by a signpost) takes the hover, with the object behind
+// it as the hover's second: a press goes through to that, as the pointer's
+// Interact shows, once it is within reach.
 bool Driver::hoverOn(tq::EntityID object) const {
-  const tq::EntityID hover = mScene.mHoverEntity;
-  if (hover == object) return true;
   tq::EntitySystem& entities = *tq::gCore->entitySystem;
-  if (hover == tq::InvalidID || !entities.has(hover) || !entities.has(object)) return false;
-  tq::Entity& over = entities.getEntity(hover);
-  tq::Entity& goal = entities.getEntity(object);
-  if (!over.has<tq::WorldObject>() || !goal.has<tq::WorldObject>()) return false;
-  const tq::WorldObject& a = over.get<tq::WorldObject>();
-  const tq::WorldObject& b = goal.get<tq::WorldObject>();
-  return a.x == b.x && a.y == b.y && a.type == b.type;
+  const auto partOf = [&](tq::EntityID hover) {
+    if (hover == object) return true;
+    if (hover == tq::InvalidID || !entities.has(hover) || !entities.has(object)) return false;
+    tq::Entity& over = entities.getEntity(hover);
+    tq::Entity& goal = entities.getEntity(object);
+    if (!over.has<tq::WorldObject>() || !goal.has<tq::WorldObject>()) return false;
+    const tq::WorldObject& a = over.get<tq::WorldObject>();
+    const tq::WorldObject& b = goal.get<tq::WorldObject>();
+    return a.x == b.x && a.y == b.y && a.type == b.type;
+  };
+  if (partOf(mScene.mHoverEntity)) return true;
+  return mScene.mHoverTargetable && !mScene.mHoverInteractive && mScene.mHoverSecondaryInReach &&
+         partOf(mScene.mHoverSecondary);
 }
 
 tq::gui::InGameGUI& Driver::gui() const {
@@ -456,13 +463,19 @@ std::string Driver::useDoor(const reach::Goal& goal) {
   };
   // Taken on the way already: a creature standing in the doorway was struck
   // at with the door behind it, and the game left the region by the door.
-  // Its frames no longer run, and nothing a player presses is taken.
+  // Its frames no longer run, and nothing a player presses is taken. Or
+  // taken while a press was waited on: a meal eaten meanwhile (a hurt body
+  // eats at rest) waits out the whole way out.
   const tq::Game* game = dynamic_cast<const tq::Game*>(mScene.mGame);
-  if (game != nullptr && !game->isInRegion() && game->exitState().type == tq::ExitType::Door &&
-      game->exitState().targetRegion == interactive().toRegion) {
+  const auto left = [&] {
+    return game != nullptr && !game->isInRegion() && game->exitState().type == tq::ExitType::Door &&
+           game->exitState().targetRegion == interactive().toRegion;
+  };
+  const auto taken = [&](const char* when) {
     return "left for region " + std::to_string(game->exitState().targetRegion) + " door " +
-           std::to_string(game->exitState().details.targetDoor) + ", the door taken on the way";
-  }
+           std::to_string(game->exitState().details.targetDoor) + when;
+  };
+  if (left()) return taken(", the door taken on the way");
   if (interactive().locked) {
     if (goal.key.empty()) throw Stop{Failure::UseRefused, feetCell(), "the door is locked and takes no key"};
     if (slotHolding(goal.key) < 0) takeKeyFromBearer(goal.key);
@@ -484,12 +497,26 @@ std::string Driver::useDoor(const reach::Goal& goal) {
   std::string refusal;
   const double until = mGameClock + kRefusedExitSeconds;
   for (int press = 0; !leaving() && (press < kPresses || mGameClock < until); ++press) {
-    rightPressOn(door);
-    waitFor(leaving, 1.0);
-    if (leaving()) break;
-    // The game asks it of the door's place, as the door is used.
+    try {
+      rightPressOn(door);
+    } catch (const Stop&) {
+      if (left()) return taken("");
+      throw;
+    }
+    // The game asks it of the door's place as the door is used, a moment
+    // after the press: asked each frame, a creature that came by and went
+    // on meanwhile is seen.
     std::string reason;
-    if (mScene.canActivate(tq::gCore->entitySystem->getEntity(door).position, false, reason)) continue;
+    waitFor(
+        [&] {
+          std::string now;
+          if (!mScene.canActivate(tq::gCore->entitySystem->getEntity(door).position, false, now)) reason = now;
+          return leaving() || left();
+        },
+        1.0);
+    if (left()) return taken("");
+    if (leaving()) break;
+    if (reason.empty()) continue;
     refusal = reason;
     const tq::EntityID foe = foeInReach();
     if (foe != tq::InvalidID) {
@@ -498,6 +525,7 @@ std::string Driver::useDoor(const reach::Goal& goal) {
       wait(2.0);
     }
   }
+  if (!leaving() && left()) return taken("");
   if (!leaving()) {
     std::string seen = refusal.empty() ? whyNoInput() : " (Cannot exit. " + refusal + ")";
     if (refusal.empty()) {
