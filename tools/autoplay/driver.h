@@ -188,6 +188,7 @@ class Driver {
   void stepOff(sf::Vector2i to, int side);
   void walkDigging(const RouteStep& step);
   void align(sf::Vector2i from, bool anywhere);
+  bool standingWayTo(sf::Vector2i cell) const;
   int tapToward(double x) const;
   void centreOn(int column, double at = 0.5);
 

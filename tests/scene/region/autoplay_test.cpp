@@ -549,6 +549,38 @@ TEST_F(Autoplay, AJumpOntoAChestsEndComesDownOverThePartOfTheColumnItHolds) {
   }
 }
 
+// A walk over the tops of two chests standing side by side with a gap
+// between their boxes a little wider than the body, as the check has them
+// (each box covers the column beside it that it leaves too little room
+// in), and on along a ledge: the body drops into the gap, a tapped hop and
+// a step back do not get it out, and a held jump does, on over the far
+// chest. Without it the
+// walk stopped, no nearer to its column, down in the gap.
+TEST_F(Autoplay, AWalkThatDropsIntoAGapBetweenTwoChestsJumpsOutOfIt) {
+  enter(Box(7, 10, 0, 1, "block/granite"), {});
+  if (HasFatalFailure()) return;
+  for (const int dx : {2, 5}) {
+    WorldObjectInfo info;
+    info.kind = WorldObjectType::WorldObject;
+    info.type = GetResourceID("wo/chest_wooden");
+    info.x = middle + dx;
+    info.y = feet();
+    info.attachX = info.x;
+    info.attachY = feet() - 1;
+    ASSERT_NE(CreateWorldObject(info), InvalidID);
+  }
+  game->runFrames(5);
+  Route route;
+  route.start = at(0, 0);
+  route.end = at(8, 2);
+  RouteStep jump = Step(MoveKind::Jump, at(0, 0), at(2, 2));
+  jump.held = true;
+  route.steps = {jump, Step(MoveKind::Walk, at(2, 2), at(8, 2))};
+  const PlayResult result = play(route, at(8, 2));
+  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+  EXPECT_EQ(result.feet, at(8, 2));
+}
+
 // A walk into a trench whose floor is a row of slopes under a row of water,
 // written as the check writes it: the stops on the water's row, the end over
 // a slope. The feet rest in the slope's cell, on its face, which the check
@@ -817,6 +849,31 @@ TEST_F(Autoplay, ALandingMissedIsTakenUpAgainWhereNoDiggingIsLeftBehind) {
                  Step(MoveKind::Fall, at(2, -1), at(2, -3)), wall, Step(MoveKind::Walk, at(3, -3), at(5, -3))};
   const PlayResult result = play(route, at(5, -3));
   EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+}
+
+// A held jump up a rise whose take-off stands two columns on from where
+// the walk before it ended, as where a blow knocked the body along its row
+// while it dug, under a roof that ends over the take-off: the body walks
+// back to the take-off over the flat and jumps. With a pit in the way it is
+// not walked over, and the jump from under the roof does not rise.
+TEST_F(Autoplay, AMoveTwoColumnsOffItsStartWalksBackToItOverStandingGround) {
+  for (const bool pit : {false, true}) {
+    SCOPED_TRACE(pit ? "a pit in the way" : "the flat");
+    enter(Join(Box(4, 9, 0, 3, "block/granite"), Box(-3, 2, 3, 3, "block/granite"),
+               pit ? Box(2, 2, -2, -1, nullptr) : std::vector<Put>{}),
+          {});
+    if (HasFatalFailure()) return;
+    Route route;
+    route.start = at(0, 0);
+    route.end = at(5, 4);
+    RouteStep jump = Step(MoveKind::Jump, at(3, 0), at(4, 4));
+    jump.held = true;
+    jump.apexRow = at(0, 4).y;
+    route.steps = {Step(MoveKind::Walk, at(0, 0), at(1, 0)), jump, Step(MoveKind::Walk, at(4, 4), at(5, 4))};
+    const PlayResult result = play(route, at(5, 4));
+    EXPECT_EQ(result.reached, !pit) << velmora::autoplay::DescribeResult(result, route);
+    if (pit) EXPECT_EQ(result.step, 1) << velmora::autoplay::DescribeResult(result, route);
+  }
 }
 
 // A walk along the flat with a wild man standing on its way, set on the
