@@ -59,6 +59,12 @@ constexpr int kPresses = 3;
 constexpr double kRefusedExitSeconds = 30.0;
 // Free bag slots made before crafting, for the things made.
 constexpr int kCraftRoom = 2;
+
+// While the game shows that it saves (an autosave, the save of a quit) it
+// takes no key: a player waits for the mark to go before pressing, as long
+// as the mark lasts at most.
+bool InputTaken() { return !tq::gCore->isInputLocked(); }
+constexpr double kLockSeconds = 2.0;
 // How long a walk into a moonstone may take, seconds.
 constexpr double kStoneSeconds = 8.0;
 // How long the machine's scene and the ending may take, seconds.
@@ -248,18 +254,22 @@ void Driver::pressInventoryKey() {
 // The inventory screen opened with its key, past its opening (a click in
 // its first half second is not taken).
 void Driver::openScreen() {
-  if (screenOpen()) return;
-  pressInventoryKey();
-  waitFor([&] { return screenOpen(); }, kScreenSeconds);
-  if (!screenOpen()) throw Stop{Failure::UseRefused, feetCell(), "the inventory screen did not open"};
+  for (int press = 0; press < kPresses && !screenOpen(); ++press) {
+    waitFor(InputTaken, kLockSeconds);
+    pressInventoryKey();
+    waitFor([&] { return screenOpen(); }, kScreenSeconds);
+  }
+  if (!screenOpen()) throw Stop{Failure::UseRefused, feetCell(), "the inventory screen did not open" + whyNoInput()};
   wait(0.6);
 }
 
 void Driver::closeScreen() {
-  if (!screenOpen()) return;
-  pressInventoryKey();
-  waitFor([&] { return !screenOpen(); }, kScreenSeconds);
-  if (screenOpen()) throw Stop{Failure::UseRefused, feetCell(), "the inventory screen did not close"};
+  for (int press = 0; press < kPresses && screenOpen(); ++press) {
+    waitFor(InputTaken, kLockSeconds);
+    pressInventoryKey();
+    waitFor([&] { return !screenOpen(); }, kScreenSeconds);
+  }
+  if (screenOpen()) throw Stop{Failure::UseRefused, feetCell(), "the inventory screen did not close" + whyNoInput()};
   tick();
 }
 

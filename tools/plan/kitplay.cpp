@@ -46,6 +46,11 @@ constexpr int kFarSpacing = 10;
 // three over it, and one to jump.
 constexpr int kOverStation = 6;
 constexpr std::size_t kPlaceTries = 3;
+// The floor kept undug round the spot the stations are to go down by, each
+// side: the spot's own and the floor under a station put down beside the
+// body, and the columns a further station takes.
+constexpr int kKeptFloor = 4;
+constexpr int kKeptStation = 5;
 // Plays given to one material beyond one a unit wanted (soil gives its
 // stone three times in five, a play can go wrong).
 constexpr int kSparePlays = 12;
@@ -346,14 +351,19 @@ class KitPlayer {
 
   // Cells dug until `enough` says so; empty when it does.
   std::string dig(Want want, const std::function<bool()>& enough, int plays, const std::string& what) {
-    std::set<std::pair<int, int>> tried;
+    std::set<std::pair<int, int>> tried = mKept;
     const int floorRow = PlayerMapCell(scene()).y - 1;
     mFailed = 0;
     for (int play = 0; !enough(); ++play) {
       if (play >= plays) return what + ": " + std::to_string(plays) + " digs did not give enough";
       if (mFailed >= 6) return what + ": the digs went wrong " + std::to_string(mFailed) + " times";
       std::string why;
-      if (!digOne(want, tried, floorRow, why)) return why;
+      if (digOne(want, tried, floorRow, why)) continue;
+      if (mKept.empty()) return why;
+      // Nothing else left: the floor kept for the stations is dug after all.
+      for (const std::pair<int, int>& cell : mKept) tried.erase(cell);
+      mKept.clear();
+      trace("the floor kept for the stations dug too: " + why);
     }
     return "";
   }
@@ -455,12 +465,19 @@ class KitPlayer {
     const std::string far = placeAway(item, true);
     return far.empty() ? far : near + "; further afield: " + far;
   }
-  std::string placeAway(const std::string& item, bool far) {
+  // The flat floors near the feet (or further afield) that the check
+  // reaches, with the routes there, the cheapest first.
+  struct Spot {
+    sf::Vector2i at;
+    reach::Route route;
+  };
+  std::vector<Spot> floorsInReach(const std::string& item, bool far, std::string& none) const {
     reach::RegionMap map = reach::MapOfWorld();
     const sf::Vector2i feet = PlayerMapCell(scene());
     std::vector<sf::Vector2i> spots = PlaceSpots(map, feet, far);
     if (spots.size() > kSpotChoices) spots.resize(kSpotChoices);
-    if (spots.empty()) return "no flat floor near";
+    none = "no flat floor near";
+    if (spots.empty()) return {};
     const std::size_t first = map.goals.size();
     for (const sf::Vector2i spot : spots) {
       reach::Goal goal;
@@ -477,17 +494,45 @@ class KitPlayer {
       const reach::GoalReach& reached = here.goals[first + i];
       if (reached.reached && reached.route) ways.push_back({RouteCost(*reached.route), i});
     }
-    if (ways.empty()) return "no flat floor in reach";
+    none = "no flat floor in reach";
     std::stable_sort(ways.begin(), ways.end());
+    std::vector<Spot> out;
+    for (const auto& [cost, i] : ways) out.push_back({spots[i], *here.goals[first + i].route});
+    return out;
+  }
+
+  // The floor round the nearest spot in reach the stations may go down by,
+  // left undug by the digging for stone ahead of them: dug away (the row
+  // the body stands on is where stone is dug) it leaves no floor flat
+  // enough, and the body in a pit puts nothing down beside it.
+  void keepFloor(int stations) {
+    if (stations <= 0) return;
+    std::string none;
+    const std::vector<Spot> spots = floorsInReach("the stations", false, none);
+    if (spots.empty()) return;
+    const sf::Vector2i at = spots.front().at;
+    const int side = kKeptFloor + kKeptStation * (stations - 1);
+    for (int x = at.x - side; x <= at.x + side; ++x) mKept.insert({x, at.y - 1});
+    trace("the floor by " + std::to_string(at.x) + "," + std::to_string(at.y) + " kept for " +
+          std::to_string(stations) + " station(s)");
+  }
+
+  std::string placeAway(const std::string& item, bool far) {
+    std::string none;
+    std::vector<Spot> spots = floorsInReach(item, far, none);
+    if (spots.empty()) return none;
+    // On the floor kept for the stations first.
+    std::stable_partition(spots.begin(), spots.end(),
+                          [&](const Spot& spot) { return mKept.count({spot.at.x, spot.at.y - 1}) != 0; });
     std::string last;
-    for (std::size_t w = 0; w < ways.size() && w < kPlaceTries; ++w) {
-      const reach::Route& route = *here.goals[first + ways[w].second].route;
+    for (std::size_t w = 0; w < spots.size() && w < kPlaceTries; ++w) {
+      const reach::Route& route = spots[w].route;
       autoplay::PlayOptions options = endOptions();
       options.goal.reset();
       options.use.reset();
       options.place = item;
-      trace("place " + item + " by the floor at " + std::to_string(spots[ways[w].second].x) + "," +
-            std::to_string(spots[ways[w].second].y));
+      trace("place " + item + " by the floor at " + std::to_string(spots[w].at.x) + "," +
+            std::to_string(spots[w].at.y));
       const autoplay::PlayResult result = autoplay::PlayRoute(scene(), route, options, mContext.frame);
       if (result.placed) return "";
       last = autoplay::DescribeResult(result, route);
@@ -519,14 +564,16 @@ class KitPlayer {
   std::string blocks(int wanted) {
     const int plays = std::max(0, wanted - HotbarSolidBlocks(scene())) * 2 + kSparePlays;
     std::string failed;
+    // Blocks that cannot be moved up are no use dug: the digging stops.
     const auto enough = [&] {
       if (HotbarSolidBlocks(scene()) >= wanted) return true;
       const std::string stack = BaggedBlocks(scene());
-      if (!stack.empty() && failed.empty()) failed = moveUp({stack});
-      return HotbarSolidBlocks(scene()) >= wanted;
+      if (!stack.empty()) failed = moveUp({stack});
+      return HotbarSolidBlocks(scene()) >= wanted || !failed.empty();
     };
     const std::string dug = dig(Want::Block, enough, plays, "blocks");
-    return dug.empty() || failed.empty() ? dug : dug + "; moving blocks into the hotbar: " + failed;
+    if (!failed.empty()) return "moving blocks into the hotbar: " + failed;
+    return dug;
   }
 
  private:
@@ -534,6 +581,7 @@ class KitPlayer {
   KitTally& mTally;
   const std::vector<std::string> mWanted;
   int mFailed = 0;  // digs of the material gone wrong
+  std::set<std::pair<int, int>> mKept;  // cells not dug: the stations' floor
 };
 
 }  // namespace
@@ -629,6 +677,15 @@ std::string KitUpFor(const KitContext& context, const std::string& wanted, KitTa
   }
   const KitPlan plan = PlanKit(needs);
   if (!plan.ok()) return plan.missing;
+  // Stone is dug from the floor, ahead of the stations put down on it.
+  const bool digs = std::any_of(plan.steps.begin(), plan.steps.end(), [](const KitStep& step) {
+    return step.kind == KitStepKind::Gather && step.items.front() == kStone;
+  });
+  if (digs) {
+    player.keepFloor(static_cast<int>(std::count_if(plan.steps.begin(), plan.steps.end(), [](const KitStep& step) {
+      return step.kind == KitStepKind::PlaceStation;
+    })));
+  }
   for (const KitStep& step : plan.steps) {
     const std::string failed = player.play(step);
     if (!failed.empty()) return DescribeKitStep(step) + ": " + failed;

@@ -29,6 +29,7 @@
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/game/items/itemfactory.h"
+#include "tq/gui/ingame/ingamegui.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
 #include "tq/scene/gamemenu/gamemenu.h"
 #include "tq/scene/region/regionscene.h"
@@ -47,6 +48,7 @@ namespace tq::test {
 namespace {
 
 using velmora::autoplay::DescribeResult;
+using velmora::plan::Carries;
 using velmora::autoplay::PlayOptions;
 using velmora::autoplay::PlayResult;
 using velmora::autoplay::PlayRoute;
@@ -343,6 +345,42 @@ TEST_F(AutoplayUse, ATreeIsFelledForItsWoodAndToolsAreMadeAndPutDown) {
   EXPECT_TRUE(made.placed);
   EXPECT_EQ(standing("wo/workbench"), 1);
   EXPECT_EQ(carried("item/workbench"), 0);
+}
+
+// While the game shows that it saves (as it does once a quit game is
+// continued) it takes no key: the inventory key pressed then is lost, and
+// the screen is opened once the mark is gone, a Workbench made at its
+// toolkit and the screen closed again. Locked past the presses, the screen
+// is refused, and said to be.
+TEST_F(AutoplayUse, TheInventoryScreenIsOpenedOnceTheSavingMarkIsGone) {
+  enterFlat();
+  if (HasFatalFailure()) return;
+  RegionScene& scene = played().scene();
+  giveToBag("item/lumber", 20);
+  scene.mInGameGUI->refreshInventories();  // for the toolkit to see it
+  const auto craftHere = [&] {
+    Route here;
+    here.start = sf::Vector2i(static_cast<int>(std::floor(body().position.x)) - kWorldFrame, kFeetRow);
+    here.end = here.start;
+    PlayOptions options;
+    options.goal = here.end;
+    options.craft = {"item/workbench"};
+    const PlayResult result = PlayRoute(scene, here, options, [this] { game->frame(1.0f / 60.0f); });
+    return std::make_pair(result, DescribeResult(result, here));
+  };
+
+  gCore->savingIndicatorTime = 1.0f;
+  const auto [made, madeText] = craftHere();
+  EXPECT_EQ(made.failure, velmora::autoplay::Failure::None) << madeText;
+  EXPECT_EQ(carried("item/workbench"), 1) << madeText;
+  EXPECT_FALSE(scene.mInGameGUI->mInventoryOpen);
+
+  gCore->savingIndicatorTime = 30.0f;
+  const auto [refused, refusedText] = craftHere();
+  gCore->savingIndicatorTime = 0.0f;
+  EXPECT_EQ(refused.failure, velmora::autoplay::Failure::UseRefused) << refusedText;
+  EXPECT_NE(refusedText.find("the inventory screen did not open (input locked)"), std::string::npos) << refusedText;
+  EXPECT_EQ(carried("item/workbench"), 1);
 }
 
 // A moonstone touched on a route that then goes wrong is gone from the
