@@ -257,6 +257,7 @@ class Driver {
   std::string useGoal();
   tq::EntityID goalObject(const reach::Goal& goal) const;
   bool hoverOn(tq::EntityID object) const;
+  bool blockTakesPress() const;
   tq::gui::InGameGUI& gui() const;
   void rightPressOn(tq::EntityID object);
   void waitFor(const std::function<bool()>& answered, double seconds);

@@ -161,9 +161,18 @@ bool Driver::hoverOn(tq::EntityID object) const {
     const tq::WorldObject& b = goal.get<tq::WorldObject>();
     return a.x == b.x && a.y == b.y && a.type == b.type;
   };
-  if (partOf(mScene.mHoverEntity)) return true;
+  if (partOf(mScene.mHoverEntity)) return !blockTakesPress();
   return mScene.mHoverTargetable && !mScene.mHoverInteractive && mScene.mHoverSecondaryInReach &&
          partOf(mScene.mHoverSecondary);
+}
+
+// Whether a block in the pointer's cell takes the press from the object
+// the pointer is over (a door gives the pointer up to a block in its
+// cells, a ladder, a plant): the held tool works on the block instead, and
+// another part of the object is pointed at.
+bool Driver::blockTakesPress() const {
+  return mScene.mTargetCellSet && mScene.mTargetInReach && mScene.mTargetHasBlock && !mScene.mTargetBackground &&
+         mScene.hoverYieldsToBlock();
 }
 
 tq::gui::InGameGUI& Driver::gui() const {
@@ -206,7 +215,8 @@ void Driver::rightPressOn(tq::EntityID object) {
     std::ostringstream text;
     text.precision(4);
     text << "the pointer at " << pointer.x << "," << pointer.y << " on the goal at " << aimed.x << "," << aimed.y
-         << " does not take it (the hover is on " << over << ")" << whyNoInput();
+         << " does not take it (the hover is on " << over << (blockTakesPress() ? ", a block there takes the press" : "")
+         << ")" << whyNoInput();
     throw Stop{Failure::UseRefused, feetCell(), text.str()};
   }
   // Held for a few frames, as a player's click lasts.
