@@ -411,6 +411,24 @@ TEST_F(ReachTest, AHeldJumpBesideALipRisesLess) {
   }
 }
 
+TEST_F(ReachTest, AHeldJumpBesideAPlatformInTheFeetsRowRisesLess) {
+  // A wall four rows high beside the foot of an open column, a low ceiling
+  // over the floor before it. A plank or a ladder's top in the feet's row
+  // beside the take-off reaches a tenth of a cell into its column: the side
+  // feet meet it half a row up and the boost ends, so the wall is out of
+  // reach (the take-off's column holds no lip: the plank fills the cell a
+  // lip needs empty). With nothing there the jump is taken.
+  for (const std::uint16_t beside : {kAir, kPlank, kLadder}) {
+    MapBuilder built(40, 30, kAir);
+    built.paint(0, 0, 39, 1, kBedrock).paint(10, 5, 18, 8, kBedrock).paint(20, 2, 39, 5, kBedrock);
+    built.paint(18, 2, 18, 2, beside).door(30, 6, 1);
+    const ArrivalReach reach = from(built.map, {12, 2}, kit);
+    EXPECT_EQ(reach.goals[0].reached, beside == kAir)
+        << "beside: " << beside << ": "
+        << (reach.goals[0].route ? velmora::reach::DescribeRoute(*reach.goals[0].route) : std::string("no route"));
+  }
+}
+
 // Whether a step of the route (a walk, when asked) moves from one feet cell
 // to the other, a long walk's cells between included.
 bool RouteMoves(const velmora::reach::Route& route, sf::Vector2i from, sf::Vector2i to, bool walks = false) {

@@ -24,9 +24,11 @@
 // Where a move ends: in the step's target cell, or on its row one column
 // beside it (on a slope, where the feet's cell steps a row with each column,
 // a diagonal neighbour too). Every move starts by walking onto its own start
-// column when the body stands on that row a column off (a walk or a fall
-// simply walks on to its target), so a landing a column short costs a step,
-// not the route. A body on another row, or further off, is a miss. The feet
+// column when the body stands on that row a column off, or up to three
+// off over ground it stands on all the way, as a creature's blow leaves it
+// (a walk or a fall simply walks on to its target), so a landing a column
+// short costs a step, not the route. A body on another row, or further
+// off, is a miss. The feet
 // stand in a slope's cell, as the reach check has them, when the body rests
 // on the slope's high side up to half a cell over the cell. Before the first
 // step the body walks along its row to the route's start from wherever the

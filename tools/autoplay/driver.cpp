@@ -444,7 +444,8 @@ void Driver::traceFrame(std::ostream& out) const {
       << (physics().climbing ? " ladder" : "") << (physics().submerged ? " water" : "") << " keys "
       << (down(tq::IA_PLAYER_MOVE_LEFT) ? "L" : "") << (down(tq::IA_PLAYER_MOVE_RIGHT) ? "R" : "")
       << (down(tq::IA_JUMP) ? "J" : "") << (down(tq::IA_PLAYER_MOVE_DOWN) ? "D" : "")
-      << (down(tq::IA_PLAYER_MOVE_UP) ? "U" : "") << (mButtonDown ? " button" : "");
+      << (down(tq::IA_PLAYER_MOVE_UP) ? "U" : "") << (mButtonDown ? " button" : "")
+      << (mScene.isPlayerBusy() ? " busy" : "");
   // The foot sensors' counts (full, platform, left slope, right slope, low
   // block) and the ground's normal, where the walk's rules read them.
   const tq::Physics& ph = physics();

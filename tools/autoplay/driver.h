@@ -189,6 +189,7 @@ class Driver {
   void stepOff(sf::Vector2i to, int side);
   void walkDigging(const RouteStep& step);
   void align(sf::Vector2i from, bool anywhere);
+  bool standingWayTo(sf::Vector2i cell) const;
   int tapToward(double x) const;
   void centreOn(int column, double at = 0.5);
 
@@ -257,6 +258,7 @@ class Driver {
   std::string useGoal();
   tq::EntityID goalObject(const reach::Goal& goal) const;
   bool hoverOn(tq::EntityID object) const;
+  bool blockTakesPress() const;
   tq::gui::InGameGUI& gui() const;
   void rightPressOn(tq::EntityID object);
   void waitFor(const std::function<bool()>& answered, double seconds);

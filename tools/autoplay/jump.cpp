@@ -352,13 +352,15 @@ void Driver::jump(const RouteStep& step, sf::Vector2i from, sf::Vector2i to, con
     const double t = mClock - start;
     // A route's jump says for how many physics steps jump is held, the
     // take-off's among them: after the k-th the jump timer reads k - 1
-    // steps, so jump stays down while it reads fewer than the count less
-    // one and a half. A pillar, or a jump that does not say, holds the
-    // whole boost.
+    // steps. The game reads the key a frame late and the physics keeps a
+    // press seen in any frame since its last step, so a key let go of in
+    // the frame after the k-th step still boosts the next: jump stays down
+    // while the timer reads fewer than the count less two and a half. A
+    // pillar, or a jump that does not say, holds the whole boost.
     if (!boostSeen && physics().jumpBoosting) boostSeen = true;
     const bool keep =
         step.holdSteps > 0 && pillar == nullptr
-            ? !boostSeen ? t < kTakeOffSeconds : physics().jumpTimer < (step.holdSteps - 1.5) * kPhysicsStep
+            ? !boostSeen ? t < kTakeOffSeconds : physics().jumpTimer < (step.holdSteps - 2.5) * kPhysicsStep
         : step.held || pillar != nullptr ? t < mOptions.heldJumpSeconds || (leftGround && vy() > 0.0)
                                          : frames < mOptions.tapFrames;
     // Rising far enough over the landing already, above its column (a

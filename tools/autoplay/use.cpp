@@ -23,6 +23,7 @@
 #include "tq/component/mob.h"
 #include "tq/component/worldobject.h"
 #include "tq/game/gameservices.h"
+#include "tq/game/exitstate.h"
 #include "tq/game/game.h"
 #include "tq/game/gamestate.h"
 #include "tq/gui/gui.h"
@@ -85,6 +86,12 @@ std::string ItemName(const tq::Item& item) {
   return tq::GetResourceName(item.itemInfoId);
 }
 
+// What a door's use answers once the game has left the region by it.
+std::string LeftText(const tq::ExitState& exit, const char* when) {
+  return "left for region " + std::to_string(exit.targetRegion) + " door " + std::to_string(exit.details.targetDoor) +
+         when;
+}
+
 }  // namespace
 
 std::string Driver::useGoal() {
@@ -145,18 +152,34 @@ tq::EntityID Driver::goalObject(const reach::Goal& goal) const {
 }
 
 // Whether the scene's hover is on the object, or on another part of it (a
-// world object of its type at its anchor cell).
+// world object of its type at its anchor cell). A creature in front of it
+// (a horse grazing by a signpost) takes the hover, with the object behind
+// it as the hover's second: a press goes through to that, as the pointer's
+// Interact shows, once it is within reach.
 bool Driver::hoverOn(tq::EntityID object) const {
-  const tq::EntityID hover = mScene.mHoverEntity;
-  if (hover == object) return true;
   tq::EntitySystem& entities = *tq::gCore->entitySystem;
-  if (hover == tq::InvalidID || !entities.has(hover) || !entities.has(object)) return false;
-  tq::Entity& over = entities.getEntity(hover);
-  tq::Entity& goal = entities.getEntity(object);
-  if (!over.has<tq::WorldObject>() || !goal.has<tq::WorldObject>()) return false;
-  const tq::WorldObject& a = over.get<tq::WorldObject>();
-  const tq::WorldObject& b = goal.get<tq::WorldObject>();
-  return a.x == b.x && a.y == b.y && a.type == b.type;
+  const auto partOf = [&](tq::EntityID hover) {
+    if (hover == object) return true;
+    if (hover == tq::InvalidID || !entities.has(hover) || !entities.has(object)) return false;
+    tq::Entity& over = entities.getEntity(hover);
+    tq::Entity& goal = entities.getEntity(object);
+    if (!over.has<tq::WorldObject>() || !goal.has<tq::WorldObject>()) return false;
+    const tq::WorldObject& a = over.get<tq::WorldObject>();
+    const tq::WorldObject& b = goal.get<tq::WorldObject>();
+    return a.x == b.x && a.y == b.y && a.type == b.type;
+  };
+  if (partOf(mScene.mHoverEntity)) return !blockTakesPress();
+  return mScene.mHoverTargetable && !mScene.mHoverInteractive && mScene.mHoverSecondaryInReach &&
+         partOf(mScene.mHoverSecondary);
+}
+
+// Whether a block in the pointer's cell takes the press from the object
+// the pointer is over (a door gives the pointer up to a block in its
+// cells, a ladder, a plant): the held tool works on the block instead, and
+// another part of the object is pointed at.
+bool Driver::blockTakesPress() const {
+  return mScene.mTargetCellSet && mScene.mTargetInReach && mScene.mTargetHasBlock && !mScene.mTargetBackground &&
+         mScene.hoverYieldsToBlock();
 }
 
 tq::gui::InGameGUI& Driver::gui() const {
@@ -199,7 +222,8 @@ void Driver::rightPressOn(tq::EntityID object) {
     std::ostringstream text;
     text.precision(4);
     text << "the pointer at " << pointer.x << "," << pointer.y << " on the goal at " << aimed.x << "," << aimed.y
-         << " does not take it (the hover is on " << over << ")" << whyNoInput();
+         << " does not take it (the hover is on " << over << (blockTakesPress() ? ", a block there takes the press" : "")
+         << ")" << whyNoInput();
     throw Stop{Failure::UseRefused, feetCell(), text.str()};
   }
   // Held for a few frames, as a player's click lasts.
@@ -474,8 +498,7 @@ std::string Driver::doorTakenOnTheWay(const reach::Goal& goal) {
   const tq::EntityID door = goalObject(goal);
   if (door == tq::InvalidID || !tq::gCore->entitySystem->getEntity(door).has<tq::Interactive>()) return "";
   if (exit->targetRegion != tq::gCore->entitySystem->getEntity(door).get<tq::Interactive>().toRegion) return "";
-  return "left for region " + std::to_string(exit->targetRegion) + " door " +
-         std::to_string(exit->details.targetDoor) + ", the door taken on the way";
+  return LeftText(*exit, ", the door taken on the way");
 }
 
 std::string Driver::useDoor(const reach::Goal& goal) {
@@ -484,7 +507,15 @@ std::string Driver::useDoor(const reach::Goal& goal) {
   const auto interactive = [&]() -> tq::Interactive& {
     return tq::gCore->entitySystem->getEntity(door).get<tq::Interactive>();
   };
-  if (std::string taken = doorTakenOnTheWay(goal); !taken.empty()) return taken;
+  // Taken on the way already (see doorTakenOnTheWay), or taken while a
+  // press was waited on: a meal eaten meanwhile (a hurt body eats at rest)
+  // waits out the whole way out.
+  const auto left = [&] {
+    const tq::ExitState* exit = exitTaken();
+    return exit != nullptr && exit->type == tq::ExitType::Door && exit->targetRegion == interactive().toRegion;
+  };
+  const auto taken = [&](const char* when) { return LeftText(*exitTaken(), when); };
+  if (left()) return taken(", the door taken on the way");
   if (interactive().locked) {
     if (goal.key.empty()) throw Stop{Failure::UseRefused, feetCell(), "the door is locked and takes no key"};
     if (slotHolding(goal.key) < 0) takeKeyFromBearer(goal.key);
@@ -506,12 +537,26 @@ std::string Driver::useDoor(const reach::Goal& goal) {
   std::string refusal;
   const double until = mGameClock + kRefusedExitSeconds;
   for (int press = 0; !leaving() && (press < kPresses || mGameClock < until); ++press) {
-    rightPressOn(door);
-    waitFor(leaving, 1.0);
-    if (leaving()) break;
-    // The game asks it of the door's place, as the door is used.
+    try {
+      rightPressOn(door);
+    } catch (const Stop&) {
+      if (left()) return taken("");
+      throw;
+    }
+    // The game asks it of the door's place as the door is used, a moment
+    // after the press: asked each frame, a creature that came by and went
+    // on meanwhile is seen.
     std::string reason;
-    if (mScene.canActivate(tq::gCore->entitySystem->getEntity(door).position, false, reason)) continue;
+    waitFor(
+        [&] {
+          std::string now;
+          if (!mScene.canActivate(tq::gCore->entitySystem->getEntity(door).position, false, now)) reason = now;
+          return leaving() || left();
+        },
+        1.0);
+    if (left()) return taken("");
+    if (leaving()) break;
+    if (reason.empty()) continue;
     refusal = reason;
     const tq::EntityID foe = foeInReach();
     if (foe != tq::InvalidID) {
@@ -520,6 +565,7 @@ std::string Driver::useDoor(const reach::Goal& goal) {
       wait(2.0);
     }
   }
+  if (!leaving() && left()) return taken("");
   if (!leaving()) {
     std::string seen = refusal.empty() ? whyNoInput() : " (Cannot exit. " + refusal + ")";
     if (refusal.empty()) {

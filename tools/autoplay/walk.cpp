@@ -31,6 +31,10 @@ constexpr double kStepOffSeconds = 2.0;
 // The body's centre counts as in the column within this of its middle.
 constexpr double kColumnTolerance = 0.3;
 
+// A body knocked along its row off a move's start (a blow while it digs)
+// is walked back from at most this many columns.
+constexpr int kKnockColumns = 3;
+
 // Seconds of the step back a snagged walk takes before it goes on.
 constexpr double kSnagBackSeconds = 0.2;
 
@@ -99,6 +103,7 @@ void Driver::walkTo(int column, bool through) {
   bool fell = false;
   bool hopped = false;
   bool backed = false;
+  bool leapt = false;
   double highest = position().y;
   while (resting < 3) {
     const int way = column + 0.5 > position().x ? 1 : -1;
@@ -193,6 +198,22 @@ void Driver::walkTo(int column, bool through) {
         steerKeys(back);
         tick();
       }
+      continue;
+    }
+    // Still held, down in a slot between two things whose tops the way
+    // goes over (a chest and crates side by side, the gap between them
+    // wider than the body): a held jump up out of it and on, once. A wall
+    // of blocks in the way is the route's to dig, not to jump.
+    const int onward = column + 0.5 > position().x ? 1 : -1;
+    if (!there && backed && !leapt && grounded() && mClock - since > kSnagPatience && !wallAhead(onward)) {
+      leapt = true;
+      since = mClock;
+      setKey(tq::IA_JUMP, true);
+      for (const double until = mClock + mOptions.heldJumpSeconds; mClock < until;) {
+        steerKeys(onward);
+        tick();
+      }
+      setKey(tq::IA_JUMP, false);
       continue;
     }
     if (!there && mClock - since > kWalkPatience) {
@@ -331,10 +352,11 @@ void Driver::walkDigging(const RouteStep& step) {
   }
 }
 
-// Onto the start column when the body stands on its row a column off, or
-// on a slope a cell off diagonally (or, before the first step, anywhere
-// on the row: the game's arrival may put the player a few columns from the
-// cell the check arrives in).
+// Onto the start column when the body stands on its row a column off, a
+// few columns off over standing ground (a blow knocks it along), or on a
+// slope a cell off diagonally (or, before the first step, anywhere on the
+// row: the game's arrival may put the player a few columns from the cell
+// the check arrives in).
 void Driver::align(sf::Vector2i from, bool anywhere) {
   const sf::Vector2i feet = feetCell();
   // In the start cell is near enough: walking to its middle from its edge
@@ -342,10 +364,28 @@ void Driver::align(sf::Vector2i from, bool anywhere) {
   if (feet == from) return;
   if (!grounded()) return;
   const bool slope = slopeAt(feet) || slopeAt(from) || slopeAt({feet.x, feet.y - 1}) || slopeAt({from.x, from.y - 1});
-  const bool row = feet.y == from.y && (anywhere || std::abs(feet.x - from.x) <= 1);
-  const bool diagonal = slope && std::abs(feet.y - from.y) <= 1 && std::abs(feet.x - from.x) <= 1;
+  const int off = std::abs(feet.x - from.x);
+  const bool row = feet.y == from.y && (anywhere || off <= 1 || (off <= kKnockColumns && standingWayTo(from)));
+  const bool diagonal = slope && std::abs(feet.y - from.y) <= 1 && off <= 1;
   if (!row && !diagonal) return;
   walkTo(from.x);
+}
+
+// Whether the body walks along its row to the cell over ground it stands
+// on: in each column on the way a floor (or a slope) under the feet and
+// nothing solid at the body's height.
+bool Driver::standingWayTo(sf::Vector2i cell) const {
+  const sf::Vector2i feet = feetCell();
+  const int way = cell.x > feet.x ? 1 : -1;
+  for (int x = feet.x + way; x != cell.x + way; x += way) {
+    const sf::Vector2i at(x, feet.y);
+    if (!solidAt({x, at.y - 1}) && !slopeAt(at) && !slopeAt({x, at.y - 1})) return false;
+    if (solidAt(at) && !slopeAt(at)) return false;
+    for (int row = 1; row < kBodyRows; ++row) {
+      if (solidAt({x, at.y + row})) return false;
+    }
+  }
+  return true;
 }
 
 // The body nudged, in taps, to the middle of the column: a drop into a

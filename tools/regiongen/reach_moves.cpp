@@ -58,6 +58,11 @@ constexpr double kWebDrag = 0.25;
 // the body counts as on the ground then, which spends the press, and the
 // boost ends there.
 constexpr double kPlatformMet = 0.95;
+// A platform or a ladder's top in the feet's row beside the column reaches
+// a tenth of a cell into it, from 0.6 to 1.0 over the row's bottom: the
+// side foot sensors of a body in the column's middle meet it (the shapes'
+// skins close the hundredth between) once the feet have risen this far.
+constexpr double kBesidePlatformMet = 0.45;
 
 // The player's physics box (the AI's sweep takes it as kBodyHeight tall and
 // twice kBodyHalfWidth wide): its height and half its width.
@@ -377,8 +382,13 @@ double Flooder::boostEndsAt(int x, int y) const {
     }
     return false;
   };
+  const auto platformBeside = [&](int cx) {
+    return (mGrid.kind(cx, y) == kFloor && !mGrid.isSteps(cx, y)) || ladderTopAt(cx, y);
+  };
   if (ladderTop(y, false)) {
     boostEnds = 0.0;  // the feet start in the platform at its top
+  } else if (platformBeside(x - 1) || platformBeside(x + 1)) {
+    boostEnds = kBesidePlatformMet;
   } else if ((mGrid.kind(x, y + 1) == kFloor && !mGrid.isSteps(x, y + 1)) || ladderTop(y + 1, true) ||
              lipInto(x, y + 1, 1) || lipInto(x, y + 1, -1)) {
     boostEnds = kPlatformMet;

@@ -549,6 +549,38 @@ TEST_F(Autoplay, AJumpOntoAChestsEndComesDownOverThePartOfTheColumnItHolds) {
   }
 }
 
+// A walk over the tops of two chests standing side by side with a gap
+// between their boxes a little wider than the body, as the check has them
+// (each box covers the column beside it that it leaves too little room
+// in), and on along a ledge: the body drops into the gap, a tapped hop and
+// a step back do not get it out, and a held jump does, on over the far
+// chest. Without it the
+// walk stopped, no nearer to its column, down in the gap.
+TEST_F(Autoplay, AWalkThatDropsIntoAGapBetweenTwoChestsJumpsOutOfIt) {
+  enter(Box(7, 10, 0, 1, "block/granite"), {});
+  if (HasFatalFailure()) return;
+  for (const int dx : {2, 5}) {
+    WorldObjectInfo info;
+    info.kind = WorldObjectType::WorldObject;
+    info.type = GetResourceID("wo/chest_wooden");
+    info.x = middle + dx;
+    info.y = feet();
+    info.attachX = info.x;
+    info.attachY = feet() - 1;
+    ASSERT_NE(CreateWorldObject(info), InvalidID);
+  }
+  game->runFrames(5);
+  Route route;
+  route.start = at(0, 0);
+  route.end = at(8, 2);
+  RouteStep jump = Step(MoveKind::Jump, at(0, 0), at(2, 2));
+  jump.held = true;
+  route.steps = {jump, Step(MoveKind::Walk, at(2, 2), at(8, 2))};
+  const PlayResult result = play(route, at(8, 2));
+  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+  EXPECT_EQ(result.feet, at(8, 2));
+}
+
 // A walk into a trench whose floor is a row of slopes under a row of water,
 // written as the check writes it: the stops on the water's row, the end over
 // a slope. The feet rest in the slope's cell, on its face, which the check
@@ -703,6 +735,42 @@ TEST_F(Autoplay, ALongJumpUnderAnOverhangKeepsToTheChecksArc) {
   EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
 }
 
+// A held jump a column across on the flat, held the physics steps the route
+// counts, rises as high as the check has that hold rise (the game's take-off
+// adds up to a twentieth to the jump's strength), not as high as one step
+// more: the physics keeps a press it saw in any frame since its last step,
+// and the game reads the key a frame late, so a jump let go of in the frame
+// after a step was boosted once more and rose into what the arc passed
+// under (a ladder's lip beside the way), coming down on it.
+TEST_F(Autoplay, AHeldJumpRisesAsHighAsItsHoldCounts) {
+  for (const int hold : {2, 3}) {
+    SCOPED_TRACE(hold);
+    enter({}, {});
+    if (HasFatalFailure()) return;
+    Route route;
+    route.start = at(0, 0);
+    route.end = at(1, 0);
+    RouteStep jump = Step(MoveKind::Jump, at(0, 0), at(1, 0));
+    jump.held = true;
+    jump.holdSteps = hold;
+    jump.rise = velmora::reach::JumpRise(hold);
+    route.steps = {jump};
+    double highest = feet();
+    PlayOptions options;
+    options.goal = at(1, 0);
+    const EntityID player = game->scene().mEventState.mPlayerEntity;
+    const PlayResult result = PlayRoute(game->scene(), route, options, [&] {
+      game->frame(1.0f / 60.0f);
+      highest = std::max(highest, gCore->entitySystem->getEntity(player).position.y);
+    });
+    EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+    const double rise = highest - feet();
+    EXPECT_GT(rise, velmora::reach::JumpRise(hold) - 0.05);
+    EXPECT_LT(rise, velmora::reach::JumpRise(hold) * 1.05 * 1.05 + 0.05);
+    EXPECT_LT(rise, velmora::reach::JumpRise(hold + 1) - 0.1);
+  }
+}
+
 // A held jump from a body afloat in a flooded shaft one cell wide onto its
 // bank, three rows up, where the water's top is the bank's: in water jump
 // swims the body up, slower than a jump rises, and the jump proper starts
@@ -781,6 +849,31 @@ TEST_F(Autoplay, ALandingMissedIsTakenUpAgainWhereNoDiggingIsLeftBehind) {
                  Step(MoveKind::Fall, at(2, -1), at(2, -3)), wall, Step(MoveKind::Walk, at(3, -3), at(5, -3))};
   const PlayResult result = play(route, at(5, -3));
   EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+}
+
+// A held jump up a rise whose take-off stands two columns on from where
+// the walk before it ended, as where a blow knocked the body along its row
+// while it dug, under a roof that ends over the take-off: the body walks
+// back to the take-off over the flat and jumps. With a pit in the way it is
+// not walked over, and the jump from under the roof does not rise.
+TEST_F(Autoplay, AMoveTwoColumnsOffItsStartWalksBackToItOverStandingGround) {
+  for (const bool pit : {false, true}) {
+    SCOPED_TRACE(pit ? "a pit in the way" : "the flat");
+    enter(Join(Box(4, 9, 0, 3, "block/granite"), Box(-3, 2, 3, 3, "block/granite"),
+               pit ? Box(2, 2, -2, -1, nullptr) : std::vector<Put>{}),
+          {});
+    if (HasFatalFailure()) return;
+    Route route;
+    route.start = at(0, 0);
+    route.end = at(5, 4);
+    RouteStep jump = Step(MoveKind::Jump, at(3, 0), at(4, 4));
+    jump.held = true;
+    jump.apexRow = at(0, 4).y;
+    route.steps = {Step(MoveKind::Walk, at(0, 0), at(1, 0)), jump, Step(MoveKind::Walk, at(4, 4), at(5, 4))};
+    const PlayResult result = play(route, at(5, 4));
+    EXPECT_EQ(result.reached, !pit) << velmora::autoplay::DescribeResult(result, route);
+    if (pit) EXPECT_EQ(result.step, 1) << velmora::autoplay::DescribeResult(result, route);
+  }
 }
 
 // A walk along the flat with a wild man standing on its way, set on the

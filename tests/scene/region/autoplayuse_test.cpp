@@ -243,6 +243,24 @@ TEST_F(AutoplayUse, EachGoalIsUsedAsAPlayerUsesItAndTheGameAnswers) {
          EXPECT_EQ(t.carried("item/key_iron"), 0) << "the key won stayed in the bag";
          leftForTheNextRegion(t, result);
        }},
+      {"a door with a ladder in its lower cells",
+       [&door](AutoplayUse& t) {
+         const Goal goal = door(Key::None)(t);
+         // The pointer over the ladder works on it with the tool in hand:
+         // the door's upper part takes the press.
+         t.giveToBag("item/minipick", 1, true);
+         const std::uint16_t ladder = gCore->blockManager->findBlockId("block/ladder");
+         for (int dy = 0; dy < 2; ++dy) {
+           EvSetBlock set;
+           set.type = ladder;
+           set.x = static_cast<std::uint32_t>(t.middle + kAlong);
+           set.y = static_cast<std::uint32_t>(t.feet() + dy);
+           t.played().scene().stream(set);
+         }
+         t.played().runFrames(3);
+         return goal;
+       },
+       leftForTheNextRegion},
       {"a chest",
        [](AutoplayUse& t) {
          const EntityID chest = t.place("wo/chest_wooden");
