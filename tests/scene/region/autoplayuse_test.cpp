@@ -100,6 +100,17 @@ class AutoplayUse : public PackageGameTest {
     game->runFrames(5);
     return id;
   }
+  // The pale moonstone hung a cell over the flat kAlong columns on, and the
+  // goal of finding it at its anchor (in map cells).
+  Goal hangPaleMoonstone() {
+    place("wo/moonstone_pale", [](WorldObjectInfo& info) { info.y += 1; });
+    Goal goal;
+    goal.kind = GoalKind::Moonstone;
+    goal.name = "wo/moonstone_pale";
+    goal.x = middle + kAlong - kWorldFrame;
+    goal.y = kFeetRow + 1;
+    return goal;
+  }
   // A stack put into a slot of the object's inventory (a chest's loot).
   void putInto(EntityID owner, int slot, const char* type, int count) {
     EntityID item;
@@ -407,12 +418,7 @@ TEST_F(AutoplayUse, TheInventoryScreenIsOpenedOnceTheSavingMarkIsGone) {
 TEST_F(AutoplayUse, AMoonstoneTouchedBeforeAMoveWentWrongIsFound) {
   enterFlat();
   if (HasFatalFailure()) return;
-  place("wo/moonstone_pale", [](WorldObjectInfo& info) { info.y += 1; });
-  Goal goal;
-  goal.kind = GoalKind::Moonstone;
-  goal.name = "wo/moonstone_pale";
-  goal.x = middle + kAlong - kWorldFrame;
-  goal.y = kFeetRow + 1;
+  const Goal goal = hangPaleMoonstone();
   // On past the stone, then a walk onto a row three up the flat has not.
   Route route;
   route.start = sf::Vector2i(middle - kWorldFrame, kFeetRow);
@@ -446,17 +452,12 @@ TEST_F(AutoplayUse, AMoonstoneTouchedBeforeAMoveWentWrongIsFound) {
 TEST_F(AutoplayUse, AfterADeathTheWayOnIsSoughtFromWhereTheBodyComesDown) {
   enterFlat();
   if (HasFatalFailure()) return;
-  place("wo/moonstone_pale", [](WorldObjectInfo& info) { info.y += 1; });
+  const Goal goal = hangPaleMoonstone();
   // What the death drops, lying two columns on (the game's own share of the
   // bag it drops is drawn by chance).
   const EntityID stash = place("wo/stash", [this](WorldObjectInfo& info) { info.x = middle + 2; });
   gCore->entitySystem->getEntity(stash).get<Inventory>().isDeathStash = true;
   putInto(stash, 0, "item/pebbles", 4);
-  Goal goal;
-  goal.kind = GoalKind::Moonstone;
-  goal.name = "wo/moonstone_pale";
-  goal.x = middle + kAlong - kWorldFrame;
-  goal.y = kFeetRow + 1;
   Route route;
   route.start = sf::Vector2i(middle - kWorldFrame, kFeetRow);
   RouteStep walk;
