@@ -499,6 +499,7 @@ class GamePlayer {
     const reach::Goal& planned = own ? *own : plannedGoal(leg);
     const std::string goalText = GoalText(planned);
     int attempts = 0;
+    int kitDeaths = 0;  // kit-ups a death cut short, begun again
     for (int round = 0;; ++round) {
       // A key's bearer moves, falls, and its key flies: looked for again.
       if (own && own->kind == reach::GoalKind::Bearer && (round > 0 || attempts > 0)) {
@@ -558,7 +559,10 @@ class GamePlayer {
         if (round >= kKitRounds) return stopHere(goalText, "tools", need + again);
         const KitContext context = kitContext();
         const std::string failed = KitUp(context, wanted, mKit);
-        if (!failed.empty()) return stopHere(goalText, "tools", need + "; kitting up: " + failed + again);
+        if (!failed.empty() && !killedAgain(kitDeaths, failed)) {
+          return stopHere(goalText, "tools", need + "; kitting up: " + failed + again);
+        }
+        if (!failed.empty()) round = -1;
         continue;
       }
       reach::Movement movement = reach::PlayerMovement();
@@ -573,8 +577,23 @@ class GamePlayer {
       if (round >= kKitRounds) return stopHere(goalText, "blocks", shut + again);
       const KitContext context = kitContext();
       const std::string failed = GatherBlocks(context, why.blocks + kSpareBlocks, mKit);
-      if (!failed.empty()) return stopHere(goalText, "blocks", shut + "; digging for blocks: " + failed + again);
+      if (!failed.empty() && !killedAgain(kitDeaths, failed)) {
+        return stopHere(goalText, "blocks", shut + "; digging for blocks: " + failed + again);
+      }
+      if (!failed.empty()) round = -1;
     }
+  }
+
+  // A kit-up a death cut short is begun again after the respawn, as a
+  // player killed at the workbench comes back to it: true once respawned,
+  // while the leg has such tries left.
+  bool killedAgain(int& deaths, const std::string& failed) {
+    const bool dead = !scene().mEventState.mAlive;
+    const bool killed = dead || failed.find(autoplay::FailureName(autoplay::Failure::Killed)) != std::string::npos;
+    if (!killed || ++deaths >= kLegAttempts || !mSession.running()) return false;
+    if (mTrace != nullptr) *mTrace << "kit-up begun again after: " << failed << "\n";
+    std::string why;
+    return !dead || autoplay::Respawn(scene(), [this] { mSession.playFrame(); }, kFrame, why);
   }
 
   std::optional<GameStop> playRoute(const WayLeg& leg, const reach::Goal& goal, const std::string& goalText,
