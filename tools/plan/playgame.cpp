@@ -416,6 +416,22 @@ class GamePlayer {
     return "";
   }
 
+  // The blocks a leg's goal needs placed with the first tool set that
+  // reaches it; none where none does.
+  int blocksFor(const WayLeg& leg, int arrivalDoor) const {
+    const RegionReach* region = regionReach(leg.region);
+    if (region == nullptr) return 0;
+    for (const SetReach& set : region->sets) {
+      const auto arrival = std::find_if(set.arrivals.begin(), set.arrivals.end(), [&](const reach::ArrivalReach& a) {
+        return a.door == arrivalDoor || (arrivalDoor < 0 && a.door < 0);
+      });
+      if (arrival == set.arrivals.end()) return 0;
+      const auto goal = static_cast<std::size_t>(leg.goal);
+      if (goal < arrival->goals.size() && arrival->goals[goal].blocks >= 0) return arrival->goals[goal].blocks;
+    }
+    return 0;
+  }
+
   // Before a door out of the region, as a player readies for the way on:
   // the tools the way's next legs in other regions need that the hotbar
   // lacks, made here, once a region and tool. A region that does not give
@@ -425,8 +441,10 @@ class GamePlayer {
     const int here = game().mCurrentRegion->i;
     std::vector<std::string> wanted;
     int arrival = at.door;
+    int blocks = 0;
     for (std::size_t i = 0; i < way.legs.size() && i < kLegsAhead; ++i) {
       const WayLeg& leg = way.legs[i];
+      if (leg.region != here) blocks = std::max(blocks, blocksFor(leg, arrival));
       if (leg.region != here) {
         const std::string tool = toolFor(leg, arrival);
         if (!tool.empty() && !Carries(scene(), tool, true) && madeByRecipe(tool) &&
@@ -435,6 +453,14 @@ class GamePlayer {
         }
       }
       if (leg.kind == reach::GoalKind::Door) arrival = leg.toDoor;
+    }
+    // And the blocks they place, dug here where there is ground to dig: an
+    // ember's rock or a tunnel's may give none.
+    if (blocks > 0 && HotbarSolidBlocks(scene()) < blocks && mAhead.insert({here, "blocks"}).second) {
+      const std::string failed = GatherBlocks(kitContext(), blocks + kSpareBlocks, mKit);
+      if (mTrace != nullptr) {
+        *mTrace << "digging ahead for " << blocks << " blocks: " << (failed.empty() ? "done" : failed) << "\n";
+      }
     }
     if (wanted.empty()) return;
     // In the order the player comes by them: the Minipick first.
