@@ -99,6 +99,15 @@ std::string HotbarToolsText(const reach::ToolSet& tools) {
   return text;
 }
 
+// A tool set's reach from the arrival by the door (the start's spawn for a
+// door below 0); none where the set was not checked from there.
+const reach::ArrivalReach* ArrivalOf(const SetReach& set, int arrivalDoor) {
+  const auto arrival = std::find_if(set.arrivals.begin(), set.arrivals.end(), [&](const reach::ArrivalReach& a) {
+    return a.door == arrivalDoor || (arrivalDoor < 0 && a.door < 0);
+  });
+  return arrival == set.arrivals.end() ? nullptr : &*arrival;
+}
+
 // The moonstone type of a world object's type name, None for no stone.
 tq::MoonstoneType MoonstoneOf(const std::string& object) {
   const tq::WOInfo* info = tq::FindWOInfo(tq::GetResourceID(object));
@@ -402,10 +411,8 @@ class GamePlayer {
     const RegionReach* region = regionReach(leg.region);
     if (region == nullptr) return "";
     for (const SetReach& set : region->sets) {
-      const auto arrival = std::find_if(set.arrivals.begin(), set.arrivals.end(), [&](const reach::ArrivalReach& a) {
-        return a.door == arrivalDoor || (arrivalDoor < 0 && a.door < 0);
-      });
-      if (arrival == set.arrivals.end()) return "";
+      const reach::ArrivalReach* arrival = ArrivalOf(set, arrivalDoor);
+      if (arrival == nullptr) return "";
       const auto goal = static_cast<std::size_t>(leg.goal);
       if (goal >= arrival->goals.size() || arrival->goals[goal].blocks < 0) continue;
       for (std::size_t i = 1; i < mToolSets.size(); ++i) {
@@ -422,10 +429,8 @@ class GamePlayer {
     const RegionReach* region = regionReach(leg.region);
     if (region == nullptr) return 0;
     for (const SetReach& set : region->sets) {
-      const auto arrival = std::find_if(set.arrivals.begin(), set.arrivals.end(), [&](const reach::ArrivalReach& a) {
-        return a.door == arrivalDoor || (arrivalDoor < 0 && a.door < 0);
-      });
-      if (arrival == set.arrivals.end()) return 0;
+      const reach::ArrivalReach* arrival = ArrivalOf(set, arrivalDoor);
+      if (arrival == nullptr) return 0;
       const auto goal = static_cast<std::size_t>(leg.goal);
       if (goal < arrival->goals.size() && arrival->goals[goal].blocks >= 0) return arrival->goals[goal].blocks;
     }
