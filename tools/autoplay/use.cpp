@@ -658,6 +658,8 @@ std::string Driver::findStone(const reach::Goal& goal) {
     if (looseItemNear(spot, item) == tq::InvalidID) {
       throw Stop{Failure::UseRefused, feetCell(), "no moonstone stands at the goal, and none lies near it"};
     }
+    // The bag filled on the way since its room was made.
+    if (bagFull()) makeRoom(spot);
     takeUpLoose(spot, item);
     if (carried(item) == 0) {
       std::ostringstream lying;
