@@ -205,4 +205,8 @@ struct Bearer {
 };
 std::vector<Bearer> BearersOf(const std::string& itemName);
 
+// The item a moonstone object of the type gives when found ("item/moonstone_pale"
+// for "wo/moonstone_pale"); null for an object that is no moonstone.
+const char* MoonstoneItemOf(const std::string& objectType);
+
 }  // namespace velmora::autoplay

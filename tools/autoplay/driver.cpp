@@ -13,10 +13,10 @@
 #include <SFML/Window/Event.hpp>
 
 #include "tq/component/breather.h"
-#include "tq/game/exitstate.h"
 #include "tq/component/health.h"
 #include "tq/component/worldobject.h"
 #include "tq/controllers/aipath.h"
+#include "tq/game/exitstate.h"
 #include "tq/gui/gui.h"
 #include "tq/gui/ingame/ingamegui.h"
 #include "tq/physics/physicscomponent.h"

@@ -280,6 +280,7 @@ class Driver {
   // Said of a door goal the game has already left the region by (taken on
   // the way: a press in a fight beside it), else empty.
   std::string doorTakenOnTheWay(const reach::Goal& goal);
+  bool leftBy(tq::EntityID door) const;
   std::string emptyChest(const reach::Goal& goal);
   std::string openStation(const reach::Goal& goal);
   tq::EntityID bearerOf(const std::string& itemName) const;

@@ -22,9 +22,9 @@
 #include "tq/component/item.h"
 #include "tq/component/mob.h"
 #include "tq/component/worldobject.h"
-#include "tq/game/gameservices.h"
 #include "tq/game/exitstate.h"
 #include "tq/game/game.h"
+#include "tq/game/gameservices.h"
 #include "tq/game/gamestate.h"
 #include "tq/gui/gui.h"
 #include "tq/gui/hotbar.h"
@@ -493,12 +493,17 @@ const tq::ExitState* Driver::exitTaken() const {
 // it, and the game left the region by the door. Its frames no longer run,
 // and nothing a player presses is taken.
 std::string Driver::doorTakenOnTheWay(const reach::Goal& goal) {
+  if (goal.kind != reach::GoalKind::Door || !leftBy(goalObject(goal))) return "";
+  return LeftText(*exitTaken(), ", the door taken on the way");
+}
+
+// Whether the game has left the region by the door (an exit to the region
+// it leads to).
+bool Driver::leftBy(tq::EntityID door) const {
   const tq::ExitState* exit = exitTaken();
-  if (exit == nullptr || exit->type != tq::ExitType::Door || goal.kind != reach::GoalKind::Door) return "";
-  const tq::EntityID door = goalObject(goal);
-  if (door == tq::InvalidID || !tq::gCore->entitySystem->getEntity(door).has<tq::Interactive>()) return "";
-  if (exit->targetRegion != tq::gCore->entitySystem->getEntity(door).get<tq::Interactive>().toRegion) return "";
-  return LeftText(*exit, ", the door taken on the way");
+  if (exit == nullptr || exit->type != tq::ExitType::Door || door == tq::InvalidID) return false;
+  tq::Entity& e = tq::gCore->entitySystem->getEntity(door);
+  return e.has<tq::Interactive>() && exit->targetRegion == e.get<tq::Interactive>().toRegion;
 }
 
 std::string Driver::useDoor(const reach::Goal& goal) {
@@ -510,10 +515,7 @@ std::string Driver::useDoor(const reach::Goal& goal) {
   // Taken on the way already (see doorTakenOnTheWay), or taken while a
   // press was waited on: a meal eaten meanwhile (a hurt body eats at rest)
   // waits out the whole way out.
-  const auto left = [&] {
-    const tq::ExitState* exit = exitTaken();
-    return exit != nullptr && exit->type == tq::ExitType::Door && exit->targetRegion == interactive().toRegion;
-  };
+  const auto left = [&] { return leftBy(door); };
   const auto taken = [&](const char* when) { return LeftText(*exitTaken(), when); };
   if (left()) return taken(", the door taken on the way");
   if (interactive().locked) {
@@ -646,8 +648,7 @@ std::string Driver::openStation(const reach::Goal& goal) {
 
 std::string Driver::findStone(const reach::Goal& goal) {
   const tq::EntityID stone = goalObject(goal);
-  const tq::WOInfo* stoneInfo = tq::FindWOInfo(tq::GetResourceID(goal.name));
-  const char* item = stoneInfo != nullptr && stoneInfo->isMoonstone ? tq::MoonstoneItem(stoneInfo->moonstoneType) : nullptr;
+  const char* item = MoonstoneItemOf(goal.name);
   if (item == nullptr) throw Stop{Failure::UseRefused, feetCell(), "the goal is no moonstone"};
   // Walked into on the way (a route that passes through its sensor, or an
   // earlier play of the same route): found already, its item in the bag.
@@ -763,6 +764,11 @@ std::vector<Bearer> BearersOf(const std::string& itemName) {
     bearers.push_back({e.id, e.position, e.name.c_str(), e.has<tq::Health>() && e.get<tq::Health>().health > 0.0f});
   }
   return bearers;
+}
+
+const char* MoonstoneItemOf(const std::string& objectType) {
+  const tq::WOInfo* info = tq::FindWOInfo(tq::GetResourceID(objectType));
+  return info != nullptr && info->isMoonstone ? tq::MoonstoneItem(info->moonstoneType) : nullptr;
 }
 
 }  // namespace velmora::autoplay

@@ -23,11 +23,9 @@
 #include "reach.h"
 #include "reachsweep.h"
 #include "tq/common/data/resourceid.h"
-#include "tq/component/inventory.h"
-#include "tq/component/health.h"
-#include "tq/component/item.h"
-#include "tq/component/mob.h"
 #include "tq/common/gametypes.h"
+#include "tq/component/inventory.h"
+#include "tq/component/item.h"
 #include "tq/component/worldobject.h"
 #include "tq/game/game.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
@@ -449,8 +447,8 @@ class GamePlayer {
     int blocks = 0;
     for (std::size_t i = 0; i < way.legs.size() && i < kLegsAhead; ++i) {
       const WayLeg& leg = way.legs[i];
-      if (leg.region != here) blocks = std::max(blocks, blocksFor(leg, arrival));
       if (leg.region != here) {
+        blocks = std::max(blocks, blocksFor(leg, arrival));
         const std::string tool = toolFor(leg, arrival);
         if (!tool.empty() && !Carries(scene(), tool, true) && madeByRecipe(tool) &&
             std::find(wanted.begin(), wanted.end(), tool) == wanted.end() && mAhead.insert({here, tool}).second) {
@@ -545,7 +543,7 @@ class GamePlayer {
         // world: done once its item is in the bag, else its item is walked to
         // where it lies.
         if (planned.kind == reach::GoalKind::Moonstone && moonstoneFound(planned.name)) {
-          const std::string item = tq::MoonstoneItem(MoonstoneOf(planned.name));
+          const std::string item = autoplay::MoonstoneItemOf(planned.name);
           if (Carries(scene(), item)) return std::nullopt;
           if (std::optional<reach::Goal> lying = BearerGoal(item); lying && !own) {
             own = *lying;

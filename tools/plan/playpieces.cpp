@@ -16,7 +16,6 @@
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
-#include "tq/system/resources/womanager.h"
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
 
@@ -213,9 +212,7 @@ bool SettleBody(tq::RegionScene& scene, const std::function<void()>& frame) {
 
 // The item a moonstone goal's stone gives, when it is one.
 const char* StoneItem(const reach::Goal& goal) {
-  if (goal.kind != reach::GoalKind::Moonstone) return nullptr;
-  const tq::WOInfo* info = tq::FindWOInfo(tq::GetResourceID(goal.name));
-  return info != nullptr && info->isMoonstone ? tq::MoonstoneItem(info->moonstoneType) : nullptr;
+  return goal.kind == reach::GoalKind::Moonstone ? autoplay::MoonstoneItemOf(goal.name) : nullptr;
 }
 
 // A player who died walks back to the stash of what the death dropped (the
