@@ -24,6 +24,7 @@
 #include "tq/component/effectable.h"
 #include "tq/component/humanoid.h"
 #include "tq/component/inventory.h"
+#include "tq/component/mob.h"
 #include "tq/component/status.h"
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/game/items/iteminfo.h"
@@ -346,22 +347,35 @@ TEST_F(RegionDeathTest, TheSceneForgetsThePlayerAndKeepsRemainsOnlyWithBetterPhy
   }
 }
 
-TEST_F(RegionDeathTest, GivingUpClearsTheTrailAroundThePlaceOfDeath) {
+// Giving up, a creature's blow and a creature's shot each make the place of
+// death one to keep away from: the trail round it goes, and the respawn
+// searches outside its box. A fall, or a shot with no creature behind it,
+// brings the player back by the trail as before.
+TEST_F(RegionDeathTest, GivingUpOrAKillByACreatureClearsTheTrailAroundThePlaceOfDeath) {
   const std::deque<sf::Vector2i> trail = {{384, 384}, {300, 300}, {391, 384}, {392, 384}, {384, 377}};
-  for (const int cause : {12, 5}) {
-    SCOPED_TRACE(cause);
+  const EntityID squire = makeEntity("squire", {390.0, 384.0}).id;
+  gCore->entitySystem->getEntity(squire).add(Mob());
+  const EntityID trap = makeEntity("dart trap", {390.0, 380.0}).id;
+  struct Case {
+    int cause;
+    EntityID damager;
+    bool avoided;
+  };
+  const Case cases[] = {{12, InvalidID, true}, {1, squire, true},     {3, squire, true},
+                        {3, trap, false},      {3, InvalidID, false}, {5, InvalidID, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "cause " << c.cause << ", damager " << c.damager);
     makePlayer({384.0, 384.0});
     scene->mSafePositions = trail;
     scene->mSafeTrailTime = 3.0f;
-    lethal(cause);
+    lethal(c.cause, DamageType::Normal, c.damager);
     scene->onPlayerDeath();
-    if (cause == 12) {
-      EXPECT_TRUE(scene->mAvoidDeathArea);
+    EXPECT_EQ(scene->mAvoidDeathArea, c.avoided);
+    if (c.avoided) {
       // Closer than 8 goes; exactly 8 stays; the order holds.
       EXPECT_EQ(scene->mSafePositions, (std::deque<sf::Vector2i>{{300, 300}, {392, 384}}));
       EXPECT_EQ(scene->mSafeTrailTime, 10.0f);
     } else {
-      EXPECT_FALSE(scene->mAvoidDeathArea);
       EXPECT_EQ(scene->mSafePositions, trail);
       EXPECT_EQ(scene->mSafeTrailTime, 3.0f);
     }

@@ -16,6 +16,7 @@
 #include "tq/common/stringtools.h"
 #include "tq/component/effectable.h"
 #include "tq/component/humanoid.h"
+#include "tq/component/mob.h"
 #include "tq/component/status.h"
 #include "tq/controllers/aicontroller.h"
 #include "tq/controllers/animalcontroller.h"
@@ -42,6 +43,7 @@ namespace {
 
 constexpr int kMaxWounds = 4;  // the next wound is critical
 constexpr int kCauseCreature = 1;
+constexpr int kCauseShot = 3;
 constexpr int kCauseBuried = 11;  // never wounds
 constexpr int kCauseGaveUp = 12;
 constexpr int kCharacterUnwounded = 2;
@@ -124,6 +126,15 @@ void PostRemoveStatuses(EventStreamer& stream, EntityID player, StatusEffectType
     remove.statusId = static_cast<std::uint32_t>(status.statusId);
     stream.stream(remove);
   }
+}
+
+// A blow or a shot from a creature (a shot's owner may be a trap or the
+// player's own).
+bool KilledByCreature(int cause, EntityID damager) {
+  if (cause == kCauseCreature) return true;
+  if (cause != kCauseShot || damager == InvalidID || gCore->entitySystem == nullptr) return false;
+  const Entity& owner = gCore->entitySystem->getEntity(damager);
+  return owner.id != InvalidID && owner.has<Mob>() && !owner.has<PlayerControl>();
 }
 
 bool SettingOn(const char* key, bool fallback) {
@@ -257,7 +268,10 @@ void RegionScene::onPlayerDeath() {
   clearPointerTarget();
 
   mHasDeathPosition = true;
-  mAvoidDeathArea = cause == kCauseGaveUp;
+  // A player killed by a creature is put back out of its reach, as one who
+  // gave up is kept from where they got stuck: stood again within a few
+  // cells of the killer, they died again within seconds.
+  mAvoidDeathArea = cause == kCauseGaveUp || KilledByCreature(cause, lethal.damager);
   mDeathPosition = position;
   if (mAvoidDeathArea) {
     // A player who gave up is not put back where it got stuck.
