@@ -909,6 +909,67 @@ TEST_F(Autoplay, ACreatureSetOnThePlayerOnTheWayIsFoughtAndTheWalkGoesOn) {
   }
 }
 
+// A first region's band of two set on a player at full health with a first
+// sword, fought as a player fights (the autoplayer's walk, the pointer on the
+// nearest foe, the left button): the player wins more often than not, and
+// no band kills them in fewer blows than the weapon tables promise. Before
+// the tables were made for it, two marauders killed a sword-swinging player
+// in under three seconds.
+TEST_F(Autoplay, AFirstRegionsBandOfTwoIsBeatenWithAFirstSwordMoreOftenThanNot) {
+  struct Band {
+    const char* name;
+    HumanType first;
+    HumanType second;
+  };
+  const Band bands[] = {{"two wild men", HumanType::PrimalSavageWeak, HumanType::PrimalSavageWeak},
+                        {"a wild man and a marauder", HumanType::PrimalSavageWeak, HumanType::PrimalSavageMedium},
+                        {"two marauders", HumanType::PrimalSavageMedium, HumanType::PrimalSavageMedium},
+                        {"a squire and a knight", HumanType::IronKnightWeak, HumanType::IronKnightMedium},
+                        {"a knight and a lord", HumanType::IronKnightMedium, HumanType::IronKnightStrong}};
+  constexpr int kFights = 5;
+  for (const Band& band : bands) {
+    int won = 0;
+    std::string outcomes;
+    for (int seed = 1; seed <= kFights; ++seed) {
+      enter({}, {"item/sword", nullptr, 0});
+      if (HasFatalFailure()) return;
+      RegionScene& scene = game->scene();
+      const EntityID player = scene.mEventState.mPlayerEntity;
+      std::vector<EntityID> foes;
+      for (const HumanType type : {band.first, band.second}) {
+        MobSpawnRequest request;
+        request.type = MobType::Humanoid;
+        request.humanType = type;
+        request.autoPosition = false;
+        request.seed = seed * 10 + static_cast<int>(foes.size());
+        request.x = middle + 6.5 + 1.5 * static_cast<double>(foes.size());
+        request.y = feet() + 0.5;
+        foes.push_back(gCore->mobSpawner->spawnHuman(request));
+        ASSERT_NE(foes.back(), InvalidID);
+      }
+      game->runFrames(5);
+      for (const EntityID foe : foes) gCore->entitySystem->getEntity(foe).get<AIControl>().wanderIdleTimer = 0.0f;
+      const Route route = WalkAlong(*this, 12);
+      play(route, at(12, 0));
+      const auto down = [](EntityID foe) {
+        return !gCore->entitySystem->has(foe) || !gCore->entitySystem->getEntity(foe).valid() ||
+               gCore->entitySystem->getEntity(foe).get<Health>().health <= 0.0f;
+      };
+      const bool alive = scene.mEventState.mAlive && scene.mEventState.mPlayerEntity == player;
+      const bool beaten = std::all_of(foes.begin(), foes.end(), down);
+      if (alive && beaten) ++won;
+      char line[96];
+      const float left = alive ? gCore->entitySystem->getEntity(player).get<Health>().health : 0.0f;
+      std::snprintf(line, sizeof line, " [seed %d: %s, %s, health %.1f]", seed, alive ? "alive" : "killed",
+                    beaten ? "both down" : "a foe up", left);
+      outcomes += line;
+      EXPECT_EQ(game->gameErrors(), 0);
+    }
+    std::printf("%s: %d of %d won%s\n", band.name, won, kFights, outcomes.c_str());
+    EXPECT_GT(won * 2, kFights) << band.name << ":" << outcomes;
+  }
+}
+
 // A climb up a ladder onto a ledge where a wild man stands by the ladder's
 // top. Up there the body stands on the ladder's top with its hands on the
 // ladder, where no swing goes: it walks on onto the ledge and fights from

@@ -263,6 +263,43 @@ double DefenceFactor(double attack, double defence) {
   return std::ldexp(1.0, -static_cast<int>(n));
 }
 
+double BlowDamage(const BlowAttack& blow, const double defence[3], DamageType& bestType) {
+  double maxDefence = 0.0;
+  for (int k = 0; k < 3; ++k) maxDefence = std::max(maxDefence, defence[k]);
+  const double power = Power(blow.level);
+  double value = std::max(DefenceFactor(0.0, maxDefence), power - 2.0);
+  bestType = DamageType::Bash;
+  for (int k = 0; k < 3; ++k) {
+    const double attack = blow.attack[k];
+    if (attack == 0.0) continue;
+    const double strike = Power(attack) * blow.scale;
+    const double factor = DefenceFactor(attack, defence[k]) * blow.scale;
+    const double damage = std::max(strike + power - Power(defence[k]), factor);
+    if (damage > value) {
+      value = damage;
+      bestType = kPhysicalTypes[k].type;
+    }
+  }
+  return value;
+}
+
+BlowAttack MeleeBlowAttack(const Mob& attacker, EntityID weaponItem) {
+  const ItemInfo* info = WeaponInfo(weaponItem);
+  const bool melee = IsMelee(info);
+  const Item& weapon = Entities().getEntity(weaponItem).get<Item>();
+  BlowAttack blow;
+  blow.level = attacker.strength;
+  for (int k = 0; k < 3; ++k) {
+    blow.attack[k] = attacker.str[kPhysicalTypes[k].mobSlot];
+    if (melee) blow.attack[k] += info->melee.damage[static_cast<int>(kPhysicalTypes[k].type)];
+  }
+  if (weapon.broken) blow.scale *= 0.25;
+  if (weapon.hasAspect(ItemAspect::Weak) || weapon.hasAspect(ItemAspect::Defective)) blow.scale *= 0.5;
+  if (weapon.hasAspect(ItemAspect::Giant)) blow.scale *= 1.5;
+  if (weapon.hasAspect(ItemAspect::Sharp)) blow.scale *= 1.2;
+  return blow;
+}
+
 double GetWornArmourDefence(const Humanoid& humanoid, DamageType type, int& soundMaterial) {
   double value = 0.0;
   const EntityID armour = ItemInSlot(humanoid.entityId, humanoid.wornSlot[kArmourWear]);
@@ -475,7 +512,6 @@ bool CombatSystem::resolveMeleeHits(EntityID attacker, double x, double y, const
 
     // Defence per damage type: the mob's own plus worn armour and shield.
     double defence[3] = {};
-    double maxDefence = 0.0;
     bool shielded = false;
     bool armourHit = false;
     int armourSoundMaterial = 0;
@@ -491,35 +527,12 @@ bool CombatSystem::resolveMeleeHits(EntityID attacker, double x, double y, const
         shielded = shielded || shieldUsed;
         armourHit = armourHit || armour;
       }
-      maxDefence = std::max(maxDefence, defence[k]);
     }
 
     // Damage: the best of the base and each type's blow.
-    const double power = Power(attackerMob.strength);
-    double value = std::max(DefenceFactor(0.0, maxDefence), power - 2.0);
+    const BlowAttack blowAttack = MeleeBlowAttack(attackerMob, weaponItem);
     DamageType bestType = DamageType::Bash;
-    for (int k = 0; k < 3; ++k) {
-      const DamageType type = kPhysicalTypes[k].type;
-      double attack = attackerMob.str[kPhysicalTypes[k].mobSlot];
-      if (melee) attack += info->melee.damage[static_cast<int>(type)];
-      double damage = 0.0;
-      if (attack != 0.0) {
-        double blow = Power(attack);
-        double factor = DefenceFactor(attack, defence[k]);
-        double scale = 1.0;
-        if (weapon.broken) scale *= 0.25;
-        if (weapon.hasAspect(ItemAspect::Weak) || weapon.hasAspect(ItemAspect::Defective)) scale *= 0.5;
-        if (weapon.hasAspect(ItemAspect::Giant)) scale *= 1.5;
-        if (weapon.hasAspect(ItemAspect::Sharp)) scale *= 1.2;
-        blow *= scale;
-        factor *= scale;
-        damage = std::max(blow + power - Power(defence[k]), factor);
-      }
-      if (damage > value) {
-        value = damage;
-        bestType = type;
-      }
-    }
+    double value = BlowDamage(blowAttack, defence, bestType);
 
     if (attackerMob.mCursed) {
       if (tagged(ItemTag::Bone)) {

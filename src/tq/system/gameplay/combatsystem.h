@@ -26,6 +26,7 @@ struct EvEntitySwipeMeleeWeapon;
 struct EvEntityUseMeleeHand;
 struct EvEntityUseMeleeWeapon;
 struct Humanoid;
+struct Mob;
 struct StatusEffect;
 struct WorldObject;
 
@@ -111,6 +112,24 @@ class CombatSystem final : public ComponentSystem {
 // 1 when defence is not above attack, else halved for every whole point by
 // which it is, down to 0 from five points on.
 double DefenceFactor(double attack, double defence);
+
+// A melee blow's attack: the attacker's level (its strength), its attack per
+// physical type in the order bash, slash, poke (the mob's own strength plus
+// the weapon's damage), and the weapon's scale (broken, weak, giant, sharp).
+struct BlowAttack {
+  double level = 0.0;
+  double attack[3] = {};
+  double scale = 1.0;
+};
+
+// The attack of the attacker's blow with the weapon item (InvalidID or a
+// block: a bare hand).
+BlowAttack MeleeBlowAttack(const Mob& attacker, EntityID weaponItem);
+
+// The damage of one blow against the target's defence per physical type
+// (bash, slash, poke): the best of the base and each type's blow, before the
+// curses, giants, silver and criticals; the type that gave it in bestType.
+double BlowDamage(const BlowAttack& blow, const double defence[3], DamageType& bestType);
 
 // A humanoid's defence against a damage type from its worn armour, hat and
 // (facing the attacker, not suspended) shield.
