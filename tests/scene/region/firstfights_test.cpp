@@ -31,6 +31,7 @@
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/gameplay/combatsystem.h"
+#include "tq/system/mobs/mobmanager.h"
 #include "tq/system/mobs/mobspawner.h"
 #include "tq/world/mobspawnrequest.h"
 
@@ -217,6 +218,29 @@ TEST_F(FirstFights, TheFirstRegionsFoesAreBeatenByTheFirstToolsAndDoNotKillInFew
       game->runFrames(1);
     }
   }
+}
+
+// The creatures bite with their own strengths and no weapon, through the same
+// reckoning: none of them, first region or last, kills an unarmoured player
+// in fewer than 6 bites either.
+TEST_F(FirstFights, NoCreatureKillsAnUnarmouredPlayerInFewerThanSixBites) {
+  if (setUpStopped()) return;
+  double bare[3];
+  playerDefence(nullptr, bare);
+  const Mob beast(static_cast<std::int32_t>(MobType::Mob));  // attack level as the mob factory leaves it
+  int biters = 0;
+  for (const MobInfo* info : gCore->mobManager->getAllMobInfos()) {
+    BlowAttack bite;
+    bite.level = beast.strength;
+    bite.attack[0] = info->str.bsh;
+    bite.attack[1] = info->str.sla;
+    bite.attack[2] = info->str.pok;
+    if (bite.attack[0] == 0.0 && bite.attack[1] == 0.0 && bite.attack[2] == 0.0) continue;
+    ++biters;
+    const double blow = Blow(bite, bare);
+    EXPECT_GE(BlowsToKill(20.0, blow), 6) << info->resourceName << " bites for " << blow;
+  }
+  EXPECT_GT(biters, 10);
 }
 
 }  // namespace
