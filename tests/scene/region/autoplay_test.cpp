@@ -1130,6 +1130,38 @@ TEST_F(Autoplay, TheLiveWorldHoldsTheRegionMapsCellsOffsetByTheGeneratorsFrame) 
   EXPECT_EQ(static_cast<int>(std::floor(p.y + 0.02)) - kWorldFrame, kFeetRow);
 }
 
+// A player killed by a creature stands again out of its reach: "Nearby"
+// searches from the place of death outside the box round it, as after giving
+// up. Before, the trail put the player back a cell from the squire who had
+// killed them, and it killed again within seconds.
+TEST_F(Autoplay, APlayerKilledByACreatureRespawnsOutsideTheBoxRoundTheDeath) {
+  enter({}, {});
+  if (HasFatalFailure()) return;
+  RegionScene& scene = game->scene();
+  Entity& body = gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity);
+  body.get<Health>().health = 1.0f;
+  MobSpawnRequest request;
+  request.type = MobType::Humanoid;
+  request.humanType = HumanType::IronKnightWeak;
+  request.autoPosition = false;
+  request.seed = 7;
+  request.x = middle + 2.5;
+  request.y = feet() + 0.5;
+  const EntityID squire = gCore->mobSpawner->spawnHuman(request);
+  ASSERT_NE(squire, InvalidID);
+  game->runFrames(5);
+  gCore->entitySystem->getEntity(squire).get<AIControl>().wanderIdleTimer = 0.0f;
+  for (int frame = 0; frame < 60 * 30 && scene.mEventState.mAlive; ++frame) game->frame(1.0f / 60.0f);
+  ASSERT_FALSE(scene.mEventState.mAlive) << "the squire never struck";
+  EXPECT_TRUE(scene.mAvoidDeathArea);
+  const sf::Vector2<double> death = scene.mDeathPosition;
+  std::string why;
+  ASSERT_TRUE(velmora::autoplay::Respawn(scene, [&] { game->frame(1.0f / 60.0f); }, 1.0f / 60.0f, why)) << why;
+  const sf::Vector2<double> back = gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity).position;
+  EXPECT_TRUE(std::fabs(back.x - death.x) >= 24.0 || std::fabs(back.y - death.y) >= 12.0)
+      << "stood again at " << back.x << "," << back.y << ", died at " << death.x << "," << death.y;
+}
+
 }  // namespace
 }  // namespace tq::test::autoplayed
 
