@@ -172,6 +172,35 @@ TEST_F(UpdateHudTest, ClocksAndShortTimers) {
   }
 }
 
+// A health update arrives a step after the health changed: its slide and
+// its pulse start that step in. At a few frames a second the next frame
+// drawn shows the new value and the pulse's swell; at 32 a second the two
+// run their 0.2 s and 0.1 s from the change as before.
+TEST_F(UpdateHudTest, AHealthUpdateStartsItsSlideAndPulseAStepIn) {
+  struct Case {
+    double step;
+    double slideAt;  // the slide's time in the frame drawn next
+    double pulseAt;
+    int framesToEnd;  // updates after the one before the change until the pulse is off
+  };
+  for (const Case& c : {Case{0.2, 0.2, 0.05, 1}, Case{1.0 / 32.0, 1.0 / 32.0, 1.0 / 32.0, 3}}) {
+    SCOPED_TRACE(c.step);
+    freshPlayer();
+    steps(1, c.step);
+    gui->mHealthFraction = 1.0f;
+    gui->onPlayerHealthUpdated(0.6f, 0.0f);
+    gui->startHurtPulse();
+    EXPECT_FLOAT_EQ(gui->mPreviousHealthFraction, 1.0f);
+    EXPECT_DOUBLE_EQ(gui->mHealthChangeTime, c.slideAt);
+    EXPECT_TRUE(gui->mHurtPulse);
+    EXPECT_DOUBLE_EQ(gui->mHurtPulseTime, c.pulseAt);
+    steps(c.framesToEnd - 1, c.step);
+    EXPECT_TRUE(gui->mHurtPulse);
+    steps(1, c.step);
+    EXPECT_FALSE(gui->mHurtPulse);
+  }
+}
+
 TEST_F(UpdateHudTest, DragTimeGrowsWhileHolding) {
   hold(ItemOf("item/pebbles", 3));
   gui->mDragTime = 0.0f;

@@ -4,6 +4,7 @@
 #include "tq/gui/ingame/ingamegui.h"
 #include "tq/gui/ingame/ingamegui_internal.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -383,11 +384,22 @@ void InGameGUI::onPlayerHealthUpdated(float health, float second) {
   mPreviousHealthFraction = mHealthFraction;
   mHealthFraction = health;
   mHealthSecondFraction = second;
-  mHealthChangeTime = 0.0;
+  // The update comes a step after the health changed (what a pass posts is
+  // delivered in the next), so the slide is that far along: else at a few
+  // frames a second the frame drawn next still shows the old value, and a
+  // killing blow in it takes the HUD away before the bar ever moved.
+  mHealthChangeTime = std::min(mLastStep, kHealthChangeTime);
   if (mHealthHovered && mTooltipVisible) {
     ResetBarTooltip(*this);
     mHealthHovered = false;
   }
+}
+
+void InGameGUI::startHurtPulse() {
+  mHurtPulse = true;
+  // A step in, like the slide, but never past the swell: the frame drawn
+  // next shows the pulse at its height even when a step outlasts it.
+  mHurtPulseTime = std::min(mLastStep, kHurtPulseTime / 2.0);
 }
 
 void InGameGUI::resetHealthTooltip() {

@@ -247,6 +247,8 @@ class InGameGUI : public Widget, public EventStreamer {
   void init(EntityID player);
   // The health update's values over the maximum.
   void onPlayerHealthUpdated(float health, float second);
+  // The health bar's flash on a blow.
+  void startHurtPulse();
   // Builds a visible tooltip again with fresh numbers.
   void resetHealthTooltip();
   void setBreath(float fraction);
@@ -376,6 +378,9 @@ class InGameGUI : public Widget, public EventStreamer {
 
   // Time and screen state.
   double mTime = 0.0;
+  // The last update's step: a health update arrives one step after the
+  // health changed, and its bar starts that far in.
+  double mLastStep = 0.0;
   double mInventoryOpenTime = 0.0;
   // Take All or Stack Into ran for an event since the last update: the
   // moves it posted are not carried out yet, so the release of the same

@@ -24,6 +24,9 @@ class RichString;
 enum class GadgetType : int;
 
 inline constexpr float kPi = 3.14159265358979f;
+// The health bar's hurt pulse and its slide to a new value, in seconds.
+inline constexpr double kHurtPulseTime = 0.1;
+inline constexpr double kHealthChangeTime = 0.2;
 // From full health (or a fresh item) to nearly none: the health bar's fills
 // and the durability bar's wear ramp.
 inline const std::array<sf::Color, 4> kHealthLevelColours{sf::Color(0x009D23FFu), sf::Color(0x84AD30FFu),

@@ -39,8 +39,6 @@ namespace tq::gui {
 namespace {
 
 constexpr double kButtonPulseTime = 0.15;
-constexpr double kHurtPulseTime = 0.1;
-constexpr double kHealthChangeTime = 0.2;
 constexpr double kInventoryFullTime = 5.0;
 constexpr double kOpenAnimTime = 0.18;
 constexpr double kCloseStepTime = 0.06;
@@ -335,6 +333,7 @@ void InGameGUI::update(double dt) {
   if (mMainEntityId == InvalidID) return;
 
   mTime += dt;
+  mLastStep = dt;
   mContainerButtonActed = false;
   // The player's time, not the game's: the step is clamped at a few frames
   // a second, and Take All would wait seconds for its half second.

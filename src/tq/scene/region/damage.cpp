@@ -201,8 +201,7 @@ void EventPump::handle<EvPlayerHealthUpdated>(EvPlayerHealthUpdated& record) {
       gui->onPlayerHealthUpdated(max > 0.0f ? health.health / max : 0.0f, max > 0.0f ? health.maxHealthLoss / max : 0.0f);
     }
     if (std::fabs(record.newHealth - record.oldHealth) > 0.5f) {
-      gui->mHurtPulse = true;
-      gui->mHurtPulseTime = 0.0;
+      gui->startHurtPulse();
     }
   }
   broadcastEvent(record);
