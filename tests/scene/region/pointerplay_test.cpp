@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <box2d/b2_body.h>
+
 #include "physics/support/physics_world.h"
 #include "scene/support/player_input.h"
 #include "scene/support/mouse_button_event.h"
@@ -833,6 +835,33 @@ TEST_F(PointerPlay, EveryObjectAnItemPutsDownFallsAsThatItemWhenItsBlockGoes) {
     set(x, floor + 5, 0);
     game->runFrames(5);
   }
+  EXPECT_EQ(game->gameErrors(), 0);
+}
+
+// A forest entered at the lowest graphics level: every other plant and plain
+// decoration is left out of the picture, and none of them keeps a body that
+// a player would walk or swing into.
+TEST_F(PointerPlay, AtTheLowestLevelNothingLeftOutOfAForestKeepsABody) {
+  gCore->graphicsSettings.graphicsLevel = 0;
+  game.reset();
+  game = std::make_unique<TestGame>();
+  game->addRegion(RegionType::ForestNew, 5103u, "The Wood");
+  std::string whyNot;
+  ASSERT_TRUE(game->enterRegion(0, {}, &whyNot)) << whyNot;
+  game->runFrames(120);
+  int hidden = 0;
+  std::string bodied;  // the first few left out with a body
+  int count = 0;
+  for (Physics& physics : gCore->entitySystem->getComponentArray<Physics>()) {
+    if (physics.id == InvalidComponentID || physics.body == nullptr) continue;
+    Entity& e = physics.getEntity();
+    if (e.mMinGraphicsLevel <= 0) continue;
+    ++hidden;
+    if (!physics.body->IsEnabled()) continue;
+    if (++count <= 5) bodied += std::string(" ") + e.name.str();
+  }
+  EXPECT_GT(hidden, 100) << "the forest left nothing out";
+  EXPECT_EQ(count, 0) << "left out, yet with a body:" << bodied;
   EXPECT_EQ(game->gameErrors(), 0);
 }
 
