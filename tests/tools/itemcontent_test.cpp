@@ -120,17 +120,21 @@ TEST(ItemContent, HatRowsByKind) {
       "DUR": 4, "ARMOUR_STRENGTH": 3, "RES": {"BSH": 0.2, "RUST": 0.5}, "PLUME": "sprite/armour/attach/plume_red"})"));
 }
 
+// A cost is what a player pays: a basic material's count is written as the
+// one the game scales to it (3 iron ore are written 2, 1 bone 1), the rest
+// as given.
 TEST(ItemContent, RecipeTargetsAndCostsInEachForm) {
   const ItemTables tables =
       ReadOk({.recipes = "RL_WORKBENCH,fg:WOOD_PLANKS,4,2 wall:WOOD_HUT_WALL,-,3 fg:STONE,1 bone,-\n"
-                         "RL_IRON_FORGE,sword,1,2 iron_raw,-,-,-,{\"crafter_verb_1\": \"Forge\", \"ASPECTS\": [\"x\"]}\n"
+                         "RL_IRON_FORGE,sword,1,3 iron_raw,2 lumber,-,-,{\"crafter_verb_1\": \"Forge\", \"ASPECTS\": [\"x\"]}\n"
                          "RL_CARPENTER,wall:WOOD_HUT_WALL,8,-,-,-,-,-\n"});
   ASSERT_EQ(tables.recipes.size(), 3u);
   EXPECT_EQ(tables.recipes[0].value, Parsed(R"({"crafter": "RL_WORKBENCH", "target_block": "WOOD_PLANKS",
       "target_is_fg": true, "target_count": 4, "cost_1": {"block": "WOOD_HUT_WALL", "count": 2},
       "cost_3": {"block": "STONE", "is_fg": true, "count": 3}, "cost_4": {"item": "item/bone", "count": 1}})"));
   EXPECT_EQ(tables.recipes[1].value, Parsed(R"({"crafter": "RL_IRON_FORGE", "target_item": "item/sword",
-      "target_count": 1, "cost_1": {"item": "item/iron_raw", "count": 2}, "crafter_verb_1": "Forge",
+      "target_count": 1, "cost_1": {"item": "item/iron_raw", "count": 2}, "cost_2": {"item": "item/lumber", "count": 2},
+      "crafter_verb_1": "Forge",
       "ASPECTS": ["x"]})"));
   EXPECT_EQ(tables.recipes[2].value,
             Parsed(R"({"crafter": "RL_CARPENTER", "target_block": "WOOD_HUT_WALL", "target_count": 8})"));
@@ -175,6 +179,11 @@ TEST(ItemContent, MalformedLinesNameTheFileTheLineAndTheProblem) {
       {{.recipes = "RL_LOOM,cloth,1,-,-,two thread,-,-\n"}, "recipes.csv:2", "bad cost_3 \"two thread\""},
       {{.recipes = "RL_LOOM,cloth,1,-,-,-,2 moss:GRASS,-\n"}, "recipes.csv:2", "bad cost_4 \"2 moss:GRASS\""},
       {{.recipes = "RL_LOOM,cloth,1,2 wall:,-,-,-,-\n"}, "recipes.csv:2", "bad cost_1"},
+      // Prices of basic materials that the game's scaling never asks.
+      {{.recipes = "RL_LOOM,cloth,1,2 thread,-,-,-,-\n"}, "recipes.csv:2",
+       "cost_1 \"2 thread\": a basic material costs 1 or 3, never 2"},
+      {{.recipes = "RL_LOOM,cloth,1,-,5 stone_raw,-,-,-\n"}, "recipes.csv:2",
+       "cost_2 \"5 stone_raw\": a basic material costs 4 or 6, never 5"},
       // One key, one item type, whichever tables hold it.
       {{.items = "twin,Twin,misc,0,n,-\ntwin,Twin,misc,0,n,-\n"}, "items.csv:4", "item twin is already given at "},
       {{.weapons = "sword,Sword,MEL,1,SLA,-,-\n", .hats = "cap,Cap,hat,1,0,-,-\nsword,Sword,hat,1,0,-,-\n"},

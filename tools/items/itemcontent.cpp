@@ -8,8 +8,10 @@
 
 #include "common/toolsupport.h"
 #include "tq/common/gametypes.h"
+#include "tq/common/data/resourceid.h"
 #include "tq/common/data/resourceref.h"
 #include "tq/game/items/iteminfo.h"
+#include "tq/game/items/itemmanager.h"
 
 namespace velmora::items {
 
@@ -237,6 +239,23 @@ bool ParseThing(const std::string& text, bool& isItem, bool& fg, std::string& na
   return ValidKey(name);
 }
 
+// The table gives what a player pays; the game scales the written count of
+// a basic material up (tq::RecipeCostCount), so the count written is the one
+// the game turns into that price. A price no written count gives is refused
+// with the two nearest that can be asked.
+bool WrittenCostCount(const std::string& item, int asked, int& written, std::string& problem) {
+  const tq::ResourceID id = tq::GetResourceID(item);
+  int m = 1;
+  while (tq::RecipeCostCount(id, m) < asked) ++m;
+  if (tq::RecipeCostCount(id, m) == asked) {
+    written = m;
+    return true;
+  }
+  problem = "a basic material costs " + std::to_string(tq::RecipeCostCount(id, m - 1)) + " or " +
+            std::to_string(tq::RecipeCostCount(id, m)) + ", never " + std::to_string(asked);
+  return false;
+}
+
 bool ParseRecipeRow(const std::vector<std::string>& c, TableRow& row, std::string& problem) {
   // list,target,count,cost_1,cost_2,cost_3,cost_4,extra
   if (tq::FindRecipeListType(c[0], tq::RL_UNKNOWN) == tq::RL_UNKNOWN) {
@@ -274,13 +293,18 @@ bool ParseRecipeRow(const std::vector<std::string>& c, TableRow& row, std::strin
       return false;
     }
     Json::Value cost(Json::objectValue);
+    int written = *n;
     if (isItem) {
       cost["item"] = "item/" + name;
+      if (!WrittenCostCount("item/" + name, *n, written, problem)) {
+        problem = "cost_" + std::to_string(slot) + " \"" + cell + "\": " + problem;
+        return false;
+      }
     } else {
       cost["block"] = name;
       if (fg) cost["is_fg"] = true;
     }
-    cost["count"] = *n;
+    cost["count"] = written;
     row.value["cost_" + std::to_string(slot)] = cost;
   }
   Json::Value extra;

@@ -115,6 +115,20 @@ TEST_F(MessagesTest, StackablePickupsMergeWhileUnstackableOnesEachGetAnEntry) {
   EXPECT_EQ(gui->mMessages.size(), 3u);
 }
 
+// A crafted product taken with the left button goes onto the cursor, and its
+// notice says so: it is not merged with the same item gone into the bag.
+TEST_F(MessagesTest, APickupOntoTheCursorSaysSoAndStaysApartFromTheBagsPickups) {
+  define("item/test_pebble", "round pebble", true);
+  gui->addPickupMessage(lying(ItemOf("item/test_pebble", 2)), 2);
+  gui->addPickupMessage(lying(ItemOf("item/test_pebble", 1)), 1, true);
+  gui->addPickupMessage(lying(ItemOf("item/test_pebble", 3)), 3, true);
+  ASSERT_EQ(gui->mMessages.size(), 2u);
+  EXPECT_EQ(gui->mMessages[0].label.mMarkup, "@<0@{sprite/item/test_pebble:icon}@}2{  @>Round Pebble");
+  EXPECT_EQ(gui->mMessages[1].count, 4);
+  EXPECT_EQ(gui->mMessages[1].label.mMarkup,
+            "@<0@{sprite/item/test_pebble:icon}@}4{  @>Round Pebble (on the cursor)");
+}
+
 TEST_F(MessagesTest, BlockAndWallPickupsOfOneTypeAreSeparateEntries) {
   // The core of these tests loads no package: block 1 and wall 1 of the
   // test's own stand in.

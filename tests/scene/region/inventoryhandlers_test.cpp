@@ -75,6 +75,7 @@ TEST_F(InventoryEventsTest, PickupPlaysShowsAndFlashesItsCell) {
       {"item/plank", 12, false, {}},
       {"item/apple", 14, true, {}},  // joined a stack: stays
       {"item/plank", kQuickSlot, true, {"quick slot"}},
+      {"item/plank", Inventory::kSpareSlot, false, {}},  // a crafted product on the cursor
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.item) + " " + std::to_string(c.index));
@@ -87,6 +88,7 @@ TEST_F(InventoryEventsTest, PickupPlaysShowsAndFlashesItsCell) {
     EXPECT_EQ(host.gui->mMessages[0].kind, 2);
     EXPECT_EQ(host.gui->mMessages[0].item, GetResourceID(c.item));
     EXPECT_EQ(host.gui->mMessages[0].count, 2);
+    EXPECT_EQ(host.gui->mMessages[0].onCursor, c.index == Inventory::kSpareSlot);
     EXPECT_EQ(takeGuiFlashes(), c.gui);
     EXPECT_EQ(sounds, Texts{"74 0 0"});
     sounds.clear();

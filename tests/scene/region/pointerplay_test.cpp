@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <box2d/b2_body.h>
+
 #include "physics/support/physics_world.h"
 #include "scene/support/player_input.h"
 #include "scene/support/mouse_button_event.h"
@@ -25,6 +27,9 @@
 #include "tq/component/worldobject.h"
 #include "tq/component/inventory.h"
 #include "tq/game/items/itemfactory.h"
+#include "tq/game/items/itemmanager.h"
+#include "tq/game/items/iteminfo.h"
+#include "tq/system/resources/womanager.h"
 #include "tq/game/items/recipe.h"
 #include "tq/gui/craftgrid.h"
 #include "tq/gui/gui.h"
@@ -697,6 +702,166 @@ TEST_F(PointerPlay, AStandingObjectIsPutDownBesideAnotherButNeverOntoOrAboveIt) 
       }
     }
   }
+  EXPECT_EQ(game->gameErrors(), 0);
+}
+
+// A workbench put down with the right button on a floor block, and that
+// block mined away under it with the held left button: the bench falls as
+// its item, which the player takes up.
+TEST_F(PointerPlay, AStationWhoseFloorIsMinedAwayComesBackAsItsItem) {
+  const std::uint16_t test = gCore->blockManager->findBlockId("block/test");
+  ASSERT_NE(test, 0);
+  const sf::Vector2<double> p = playerPosition();
+  const int x = FloorToInt(p.x) + 3;
+  const int floor = floorRow(x, FloorToInt(p.y));
+  gCore->world->setBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(floor), Block(test));
+  game->runFrames(2);
+  const auto benches = [] {
+    std::vector<EntityID> found;
+    for (WorldObject& object : gCore->entitySystem->getComponentArray<WorldObject>()) {
+      if (object.id == InvalidComponentID || object.marked || object.type != GetResourceID("wo/workbench")) continue;
+      found.push_back(object.entityId);
+    }
+    return found;
+  };
+  holdInHotbar("item/workbench", 1);
+  pointAtCell(x, floor + 1);
+  holdButton(sf::Mouse::Right, 60, [&] { return !benches().empty(); });
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(benches().size(), 1u) << "the workbench was not put down";
+  ASSERT_EQ(carriedOfItem("item/workbench"), 0);
+  const WorldObject& placed = gCore->entitySystem->getEntity(benches()[0]).get<WorldObject>();
+  ASSERT_EQ(sf::Vector2i(static_cast<int>(placed.attachX), static_cast<int>(placed.attachY)), sf::Vector2i(x, floor))
+      << "the bench does not stand on the block pointed at";
+
+  // An empty hand mines the test block.
+  holdInHotbar("item/lumber", 2);
+  pointAtCell(x, floor);
+  const auto mined = [&] {
+    return gCore->world->getBlock(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(floor)).type != test;
+  };
+  holdButton(sf::Mouse::Left, 360, mined);
+  ASSERT_TRUE(mined()) << "the floor block was not mined";
+  game->runFrames(240);
+  EXPECT_TRUE(benches().empty()) << "the bench stands on air";
+  // It lies in the hole; the player walks over to take it up.
+  InputManager& input = *gCore->inputManager;
+  const int right = input.keyForAction(IA_MOVE_RIGHT);
+  ASSERT_GE(right, 0);
+  input.setKeyReader([right](int key) { return key == right; });
+  for (int frame = 0; frame < 240 && carriedOfItem("item/workbench") == 0; ++frame) game->runFrames(1);
+  input.setKeyReader([](int) { return false; });
+  EXPECT_EQ(carriedOfItem("item/workbench"), 1) << "the fallen bench's item was not taken up";
+  EXPECT_EQ(game->gameErrors(), 0);
+}
+
+// Every object an item of ours puts down, on the floor, hung from a ceiling
+// or in a door frame as the object stands: once the block it stands on goes,
+// the object is gone and exactly its own item lies in its place.
+TEST_F(PointerPlay, EveryObjectAnItemPutsDownFallsAsThatItemWhenItsBlockGoes) {
+  const std::uint16_t stone = gCore->blockManager->findBlockId("block/stone");
+  ASSERT_NE(stone, 0);
+  std::vector<const ItemInfo*> placers;
+  for (const ItemInfo* info : gCore->itemManager->getAllItemInfos()) {
+    if (info->type == ItemType::Attachable && info->wo != ResourceID()) placers.push_back(info);
+  }
+  ASSERT_GE(placers.size(), 10u) << "the package's placeable items are not loaded";
+  const sf::Vector2<double> p = playerPosition();
+  // Far enough that the player neither stands in the way nor takes the drop.
+  const int x = FloorToInt(p.x) + 12;
+  const int floor = floorRow(x, FloorToInt(p.y));
+  const auto set = [](int cx, int cy, std::uint16_t type) {
+    gCore->world->setBlock(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy), Block(type));
+  };
+  // Items of the type lying loose (the standing object carries its own).
+  const auto lying = [](const ItemInfo& type) {
+    int count = 0;
+    for (Item& item : gCore->entitySystem->getComponentArray<Item>()) {
+      if (item.id == InvalidComponentID || item.marked || item.inInventory || item.itemInfoId != type.id) continue;
+      Entity& e = gCore->entitySystem->getEntity(item.entityId);
+      if (e.has<WorldObject>() && e.get<WorldObject>().type == type.wo) continue;
+      count += item.count;
+    }
+    return count;
+  };
+  int slot = 1;
+  for (const ItemInfo* info : placers) {
+    SCOPED_TRACE(GetResourceName(info->id));
+    const WOInfo* object = FindWOInfo(info->wo);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->item, info->id) << "the object names another item as its own";
+    EXPECT_EQ(object->itemCount, 1);
+
+    // Its place: the floor, a ceiling five cells up, a lintel over a door.
+    const bool hangs = object->attachment == AttachmentType::Hanging;
+    const int row = hangs ? floor + 4 : floor + 1;
+    set(x, floor + 5, stone);
+    game->runFrames(2);
+    slot = 3 - slot;
+    holdInHotbar(GetResourceName(info->id).c_str(), slot);
+    if (HasFatalFailure()) return;
+    const int before = lying(*info);
+    EvTryAttachItem attach;
+    attach.entity = player;
+    attach.index = slot;
+    attach.x = static_cast<std::uint32_t>(x);
+    attach.y = static_cast<std::uint32_t>(row);
+    attach.dx = 0;
+    attach.dy = hangs ? 1 : -1;
+    game->scene().stream(attach);
+    game->runFrames(5);
+    EntityID made = InvalidID;
+    for (WorldObject& o : gCore->entitySystem->getComponentArray<WorldObject>()) {
+      if (o.id != InvalidComponentID && !o.marked && o.type == info->wo) made = o.entityId;
+    }
+    ASSERT_NE(made, InvalidID) << "not put down";
+    const WorldObject& standing = gCore->entitySystem->getEntity(made).get<WorldObject>();
+    const int ax = static_cast<int>(standing.attachX);
+    const int ay = static_cast<int>(standing.attachY);
+
+    set(ax, ay, 0);
+    game->scene().postClearBlock(static_cast<std::uint32_t>(ax), static_cast<std::uint32_t>(ay), false, 0);
+    game->runFrames(30);
+    EXPECT_FALSE(gCore->entitySystem->has(made) && !gCore->entitySystem->getEntity(made).get<WorldObject>().marked)
+        << "it still stands with its block gone";
+    EXPECT_EQ(lying(*info) - before, 1) << "its item did not fall";
+
+    // Cleared away for the next: the drop, the blocks as they were.
+    for (Item& item : gCore->entitySystem->getComponentArray<Item>()) {
+      if (item.id == InvalidComponentID || item.inInventory || item.itemInfoId != info->id) continue;
+      if (gCore->entitySystem->has(item.entityId)) gCore->entitySystem->removeEntity(item.entityId, 1);
+    }
+    set(ax, ay, stone);
+    set(x, floor + 5, 0);
+    game->runFrames(5);
+  }
+  EXPECT_EQ(game->gameErrors(), 0);
+}
+
+// A forest entered at the lowest graphics level: every other plant and plain
+// decoration is left out of the picture, and none of them keeps a body that
+// a player would walk or swing into.
+TEST_F(PointerPlay, AtTheLowestLevelNothingLeftOutOfAForestKeepsABody) {
+  gCore->graphicsSettings.graphicsLevel = 0;
+  game.reset();
+  game = std::make_unique<TestGame>();
+  game->addRegion(RegionType::ForestNew, 5103u, "The Wood");
+  std::string whyNot;
+  ASSERT_TRUE(game->enterRegion(0, {}, &whyNot)) << whyNot;
+  game->runFrames(120);
+  int hidden = 0;
+  std::string bodied;  // the first few left out with a body
+  int count = 0;
+  for (Physics& physics : gCore->entitySystem->getComponentArray<Physics>()) {
+    if (physics.id == InvalidComponentID || physics.body == nullptr) continue;
+    Entity& e = physics.getEntity();
+    if (e.mMinGraphicsLevel <= 0) continue;
+    ++hidden;
+    if (!physics.body->IsEnabled()) continue;
+    if (++count <= 5) bodied += std::string(" ") + e.name.str();
+  }
+  EXPECT_GT(hidden, 100) << "the forest left nothing out";
+  EXPECT_EQ(count, 0) << "left out, yet with a body:" << bodied;
   EXPECT_EQ(game->gameErrors(), 0);
 }
 

@@ -110,6 +110,10 @@ void ReadWeaponSounds(const Dictionary& d, ItemInfo& info);
 // "SFX_MATERIAL" of something worn.
 void ReadWearableSound(const Dictionary& d, ItemInfo& info);
 
+// What a recipe that writes `written` of the item asks of a player: basic
+// materials (raw ores, stone, bone, thread ...) count 1.4 times, rounded.
+int RecipeCostCount(ResourceID item, int written);
+
 // True when some recipe of the list makes a valid item whose hint is basic;
 // never for the trader's list.
 bool IsBasicRecipeList(int recipeList);

@@ -149,7 +149,7 @@ void ItemManager::addRecipe(const Dictionary& d, ResourceID target) {
     cost.count = c.get<int>("count", 1);
     if (c.has("item")) {
       cost.item = ReadResourceID(c, "item");
-      cost.count = static_cast<int>(std::lround(cost.count * BasicMaterialFactor(cost.item)));
+      cost.count = RecipeCostCount(cost.item, cost.count);
       continue;
     }
     cost.isBlock = true;
@@ -210,6 +210,10 @@ const Recipe* ItemManager::getRecipe(unsigned id) const {
   }
   // Nothing to fall back on when the table failed to load before the free-play list.
   return mRecipes.empty() ? nullptr : &mRecipes.front();
+}
+
+int RecipeCostCount(ResourceID item, int written) {
+  return static_cast<int>(std::lround(written * BasicMaterialFactor(item)));
 }
 
 bool IsBasicRecipeList(int recipeList) {

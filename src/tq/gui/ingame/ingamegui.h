@@ -125,6 +125,7 @@ struct HudMessage {
   ResourceID item;  // pickup of an item: its type
   std::uint16_t block = 0;  // pickup of a block item: its block type
   bool foreground = false;  // and its layer
+  bool onCursor = false;    // a pickup that went onto the cursor, not into the bag
   int count = 1;
 };
 
@@ -355,7 +356,9 @@ class InGameGUI : public Widget, public EventStreamer {
 
   // ---- messages ----
   void addMessage(const std::string& text);
-  void addPickupMessage(EntityID item, int count);
+  // onCursor: the item went onto the cursor (a crafted product taken with the
+  // left button), and the notice says so.
+  void addPickupMessage(EntityID item, int count, bool onCursor = false);
   void addStatusEffectMessage(const StatusEffect& effect, int key, bool notify, const std::string& text);
   void removeStatusEffectMessages(int key);
   void resetMessageLabelStyle(RichLabel& label, bool textNotice);

@@ -53,7 +53,7 @@ void InGameGUI::addMessage(const std::string& text) {
   mMessages.push_back(message);
 }
 
-void InGameGUI::addPickupMessage(EntityID item, int count) {
+void InGameGUI::addPickupMessage(EntityID item, int count, bool onCursor) {
   Entity& entity = GetEntity(item);
   if (!entity.has<Item>()) return;
   const Item& picked = entity.get<Item>();
@@ -62,12 +62,13 @@ void InGameGUI::addPickupMessage(EntityID item, int count) {
   HudMessage fresh;
   fresh.kind = 2;
   fresh.count = count;
+  fresh.onCursor = onCursor;
   if (picked.itemBaseType != static_cast<int>(ItemBaseType::Block)) {
     const ItemInfo* info = GetItemInfo(picked.itemInfoId);
     if (info == nullptr) return;
     if (info->stackable) {
       for (HudMessage& m : mMessages) {
-        if (m.kind == 2 && m.item == info->id) {
+        if (m.kind == 2 && m.item == info->id && m.onCursor == onCursor) {
           merged = &m;
           break;
         }
@@ -82,7 +83,8 @@ void InGameGUI::addPickupMessage(EntityID item, int count) {
     const BlockInfo& block = GetBlockInfo(picked.blockType, foreground);
     if (block.id == 0) return;  // no such block
     for (HudMessage& m : mMessages) {
-      if (m.kind == 2 && m.item == ResourceID{} && m.block == picked.blockType && m.foreground == foreground) {
+      if (m.kind == 2 && m.item == ResourceID{} && m.block == picked.blockType && m.foreground == foreground &&
+          m.onCursor == onCursor) {
         merged = &m;
         break;
       }
@@ -93,6 +95,7 @@ void InGameGUI::addPickupMessage(EntityID item, int count) {
     notice.appendBlockIcon(block.id, !block.isWall, shown);
     notice.appendText(TitleCase(block.name));
   }
+  if (onCursor) notice.appendText(" (on the cursor)");
   HudMessage& message = merged != nullptr ? *merged : fresh;
   if (merged != nullptr) message.count += count;
   message.time = mTime;

@@ -116,7 +116,9 @@ void EventPump::handle<EvItemPickedUp>(EvItemPickedUp& record) {
   const EntityID item = GetInventorySlot(player, record.index).item;
 
   PlaySound(SFX_PICKUP_ITEM);
-  if (gui != nullptr && !quiet) gui->addPickupMessage(item, static_cast<int>(record.count));
+  if (gui != nullptr && !quiet) {
+    gui->addPickupMessage(item, static_cast<int>(record.count), record.index == Inventory::kSpareSlot);
+  }
 
   Entity& owner = EntityOf(player);
   const int spare = owner.has<Inventory>() ? SpareIndex(owner.get<Inventory>()) : Inventory::kInvalidSlot;
