@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -331,14 +332,17 @@ TEST_F(RegionStateVersions, AHeaderOfAnotherSizeAndAFileThatEndsEarlyAreRefused)
   populate();
   const StateParts parts = saveParts();
 
-  std::string wide = parts.file;
-  const std::uint32_t four = 4;
-  std::memcpy(wide.data() + 12, &four, 4);
-  PutZipEntry(game().mSavePath, "0.dat", wide);
-  regions->leave();
-  TQ_EXPECT_FATAL(regions->enter(0),
-                  "Check failed: (mCurrentRegion->w == (header.width - 2) && mCurrentRegion->h == (header.height - "
-                  "2)): Save file is corrupted.");
+  // The low end of int must not wrap round to the region's width.
+  for (const std::int32_t width : {4, std::numeric_limits<std::int32_t>::min()}) {
+    SCOPED_TRACE(width);
+    std::string wide = parts.file;
+    std::memcpy(wide.data() + 12, &width, 4);
+    PutZipEntry(game().mSavePath, "0.dat", wide);
+    regions->leave();
+    TQ_EXPECT_FATAL(regions->enter(0),
+                    "Check failed: (mCurrentRegion->w == (header.width - 2) && mCurrentRegion->h == (header.height - "
+                    "2)): Save file is corrupted.");
+  }
 
   struct Cut {
     const char* where;

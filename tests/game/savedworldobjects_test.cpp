@@ -11,7 +11,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -407,6 +409,65 @@ TEST_F(SavedWorldObjects, RecordsThatCannotBeMadeAreSkippedWithTheirWarningsAndB
   EXPECT_FALSE(game().loadWorldObjects(in));
   EXPECT_EQ(log.count("Couldn't allocate buffer"), 1);
   EXPECT_FALSE(log.contains("Spawner deprecated"));
+}
+
+// A record made at a cell or an anchor at the ends of the int range (a
+// damaged file) is dropped with a warning, whatever its kind: placing it
+// would sum past the range. Its neighbours in range come back.
+TEST_F(SavedWorldObjects, RecordsMadeAtCellsOutsideTheWorldAreDroppedWithAWarning) {
+  enter();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  struct Far {
+    WoSerialType type;
+    const char* kind;
+    std::int32_t x, y, ax, ay;
+  };
+  const Far far[] = {
+      {WoSerialType::WorldObject, "wo/barrel", kMax, kStandRow, 330, kGroundRow},
+      {WoSerialType::WorldObject, "wo/barrel", 332, kMin, 332, kGroundRow},
+      {WoSerialType::WorldObject, "wo/barrel", 334, kStandRow, kMin, kGroundRow},
+      {WoSerialType::WorldObject, "wo/barrel", 336, kStandRow, 336, kMax},
+      {WoSerialType::WorldObject, "wo/barrel", -1, kStandRow, -1, kGroundRow},
+      {WoSerialType::Plant, "", kMin, kStandRow, 0, 0},
+      {WoSerialType::GrassTrap, "", kMax, kMax, 0, 0},
+      {WoSerialType::SandstoneTrap, "", 340, kMin, 0, 0},
+      {WoSerialType::StuckArrow, "", 342, kStandRow, kMax, kMin},
+  };
+  std::vector<SerialisedWorldObject> records;
+  for (const Far& f : far) {
+    SerialisedWorldObject record = Saved(f.type, f.kind);
+    record.cellX = f.x;
+    record.cellY = f.y;
+    record.anchorX = f.ax;
+    record.anchorY = f.ay;
+    record.plantId = 3;
+    record.arrowType = 1;
+    record.position[0] = 342.5;
+    record.position[1] = kStandRow + 0.5;
+    records.push_back(record);
+  }
+  SerialisedWorldObject kept = Saved(WoSerialType::WorldObject, "wo/barrel");
+  kept.cellX = kept.anchorX = 350;
+  kept.cellY = kStandRow;
+  kept.anchorY = kGroundRow;
+  records.push_back(kept);
+
+  const auto cells = [&] {
+    std::multiset<std::pair<std::uint32_t, std::uint32_t>> at;
+    for (WorldObject& o : entities().getComponentArray<WorldObject>()) {
+      if (o.id != InvalidComponentID && !o.marked) at.emplace(o.x, o.y);
+    }
+    return at;
+  };
+  std::multiset<std::pair<std::uint32_t, std::uint32_t>> expected = cells();
+  expected.emplace(350u, static_cast<std::uint32_t>(kStandRow));
+  LogCapture log;
+  std::istringstream in(ObjectSection(records), std::ios::binary);
+  ASSERT_TRUE(game().loadWorldObjects(in));
+  EXPECT_EQ(log.count("lies outside the world; it is dropped"), static_cast<int>(std::size(far)));
+  EXPECT_EQ(log.count("Saved wo/barrel's anchor at -2147483648,271 lies outside the world"), 1);
+  EXPECT_EQ(cells(), expected);
 }
 
 // A save of an older game that let a player put a station down on another's

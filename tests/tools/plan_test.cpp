@@ -76,6 +76,24 @@ TEST(PlanTool, WritesThePlanPageOfTheGame) {
             std::string::npos);
 }
 
+// A table that does not all get written (the disk full when its last bytes
+// go out) fails the sweep with the reason, on standard error; the table
+// written before it stands.
+TEST(PlanTool, ATableThatFailsToWriteFailsTheSweep) {
+  TempFolder folder;
+  const std::string reach = folder.file("reach.md");
+  const std::string command = std::string("'") + VELMORA_PLAN +
+                              "' --win-sweep 1234 1 --mode test --character 32 -j 2 --reach-table '" + reach +
+                              "' --table /dev/full >'" + folder.file("out.txt") + "' 2>'" + folder.file("err.txt") +
+                              "'";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << ReadFileBytes(folder / "err.txt");
+  EXPECT_NE(ReadFileBytes(folder / "err.txt").find("velmora_plan: can't write /dev/full: No space left on device\n"),
+            std::string::npos)
+      << ReadFileBytes(folder / "err.txt");
+  EXPECT_EQ(ReadFileBytes(reach).rfind("With 0 carried blocks", 0), 0u);
+}
+
 // Every region of the test plan's game and of a game of each starter plan is
 // generated from the spec the planner's records give it, on a thread of its
 // own as the game's loader does, without a FATAL or a failed check: every

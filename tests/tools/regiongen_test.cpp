@@ -119,6 +119,7 @@ TEST(Regiongen, EveryBadArgumentAndFailureEndsInOneLine) {
       {{"12", "1", "--spec", f + "bare.json"}, 1, "couldn't generate RT_SUB_CASTLE 1"},
       {{"RT_SUB_ROOM", "1"}, 1, "no generator for RT_SUB_ROOM: No generator for region Region"},
       {{"28", "1", "--print", f + "folder"}, 1, "can't write "},
+      {{"28", "1", "--print", "/dev/full"}, 1, "can't write /dev/full: No space left on device"},
       {{"28", "1", "--print", "-", "--route", "0"}, 1, "no goal 0: the region has 0"},
       {{"28", "1", "--print", "-", "--html", f + "no/such/folder/x.html"}, 1, "can't write "},
       // Sweeps that find something.
@@ -142,7 +143,7 @@ TEST(Regiongen, EveryBadArgumentAndFailureEndsInOneLine) {
     EXPECT_TRUE(run.err.ends_with(lines[0] + "\n")) << "not the last line";
     EXPECT_TRUE(tmp.listing().empty()) << "left behind: " << tmp.listing().front();
     // Only a region that was generated has a digest (the outputs come after it).
-    if (std::string(c.says) != "can't write " && std::string(c.says).rfind("no goal ", 0) != 0) {
+    if (std::string(c.says).rfind("can't write ", 0) != 0 && std::string(c.says).rfind("no goal ", 0) != 0) {
       EXPECT_EQ(run.out.find("digest"), std::string::npos) << run.out;
     }
   }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,29 @@ TEST(StartCheck, PlannedStartsLetThePlayerOut) {
       EXPECT_TRUE(start.doorways.empty()) << velmora::plan::StartCheckReport({start});
     }
   }
+}
+
+// A character given twice is the same start checked by two children at
+// once: each works in a folder of its own, so both come out alike, and
+// nothing of theirs is left in the scratch folder.
+TEST(StartCheck, AStartCheckedTwiceAtOnceGivesOneAnswerTwice) {
+  TempFolder folder;
+  velmora::plan::StartCheckOptions options;
+  options.firstGame = 1;
+  options.games = 2;
+  options.characters = {0, 0, 0, 0};
+  options.jobs = 4;
+  options.package = VELMORA_DEFAULT_PACKAGE;
+  options.scratch = folder.path();
+  const velmora::plan::StartCheckResult result = velmora::plan::StartCheck(options);
+  ASSERT_TRUE(result.error.empty()) << result.error;
+  ASSERT_EQ(result.starts.size(), 8u);
+  for (std::size_t k = 0; k < result.starts.size(); ++k) {
+    const StartCase& start = result.starts[k];
+    EXPECT_TRUE(start.out()) << velmora::plan::StartCheckReport({start});
+    EXPECT_EQ(velmora::plan::EncodeStartCase(start), velmora::plan::EncodeStartCase(result.starts[k - k % 4]));
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -433,6 +435,53 @@ TEST_F(WorldSave, CorruptSavesFailWithWarningsWhileArchiveErrorsAreTolerated) {
     EXPECT_FALSE(Load(c.bytes, database, world)) << c.what;
     EXPECT_TRUE(log.contains(c.message)) << c.what;
     EXPECT_EQ(log.count("!FATAL"), 0) << c.what;
+  }
+}
+
+// The spawn and the bounds are summed in int where the player is put down
+// and the camera held: a save whose spawn or bounds leave the frame of cells
+// is refused with a warning and changes nothing; the frame's own edges load.
+TEST_F(WorldSave, ASpawnOrBoundsOutsideTheFrameAreRefused) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    const char* what;
+    std::uint32_t spawnX;
+    std::uint32_t spawnY;
+    std::int32_t bounds[4];
+    bool loads;
+  };
+  const Case cases[] = {
+      {"the frame's edges", 767, 0, {0, 767, 768, 768}, true},
+      {"empty bounds", 300, 300, {300, 300, 0, 0}, true},
+      {"a spawn right of the frame", 768, 300, {260, 500, 240, 230}, false},
+      {"a spawn at the end of its range", 300, 0xFFFFFFFFu, {260, 500, 240, 230}, false},
+      {"bounds left of the frame", 300, 300, {-1, 500, 240, 230}, false},
+      {"bounds past the right", 300, 300, {600, 500, 169, 230}, false},
+      {"bounds below the frame", 300, 300, {260, 100, 240, 102}, false},
+      {"bounds above the frame", 300, 300, {260, 768, 240, 230}, false},
+      {"a negative width", 300, 300, {260, 500, -1, 230}, false},
+      {"a negative height", 300, 300, {260, 500, 240, -1}, false},
+      {"bounds at the ends of int", 300, 300, {kMax, kMin, kMax, kMax}, false},
+  };
+  const std::string good = ValidSave();
+  const std::size_t headerSize = HeaderBytes(Header()).size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Header header;
+    header.spawnX = c.spawnX;
+    header.spawnY = c.spawnY;
+    std::copy(std::begin(c.bounds), std::end(c.bounds), std::begin(header.bounds));
+    const std::string bytes = std::string(good).replace(4, headerSize, HeaderBytes(header));
+    tq::test::LogCapture log;
+    tq::World world(3, 3);
+    tq::BlockDatabase database;
+    const tq::World fresh(3, 3);
+    EXPECT_EQ(Load(bytes, database, world), c.loads);
+    EXPECT_EQ(log.contains("lie outside the world"), !c.loads);
+    const sf::IntRect saved(c.bounds[0], c.bounds[1], c.bounds[2], c.bounds[3]);
+    EXPECT_EQ(world.spawnY, c.loads ? c.spawnY : fresh.spawnY);
+    EXPECT_EQ(world.bounds, c.loads ? saved : fresh.bounds);
   }
 }
 

@@ -1,6 +1,9 @@
 #include "common/headlesscore.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <system_error>
 
@@ -48,6 +51,16 @@ bool StartHeadlessCore(const fs::path& scratch, const std::string& package) {
 void StopHeadlessCore() {
   tq::CoreSystem::shutdown();
   tq::platform::steam::Shutdown();
+}
+
+bool WriteToolOutput(const std::string& path, const std::string& text, std::string& error) {
+  errno = 0;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out << text;
+  if (out.is_open()) out.close();
+  if (out) return true;
+  error = errno != 0 ? std::strerror(errno) : "the write failed";
+  return false;
 }
 
 }  // namespace tq::tools

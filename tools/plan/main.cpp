@@ -94,7 +94,6 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iomanip>
 #include <iostream>
@@ -276,14 +275,14 @@ int ReachSweepMain(int argc, char** argv, bool win) {
                               "\n\n";
   const std::string text = assumed + velmora::plan::ReachTable(result.regions, result.locks);
   const std::string reachPath = win ? reachTable : table;
-  if (!(std::ofstream(reachPath, std::ios::binary) << text)) {
-    std::cerr << "velmora_plan: can't write " << reachPath << "\n";
+  if (std::string error; !tq::tools::WriteToolOutput(reachPath, text, error)) {
+    std::cerr << "velmora_plan: can't write " << reachPath << ": " << error << "\n";
     return 1;
   }
   if (win) {
     const std::string wins = assumed + velmora::plan::WinTable(result.regions, options.blocks);
-    if (!(std::ofstream(table, std::ios::binary) << wins)) {
-      std::cerr << "velmora_plan: can't write " << table << "\n";
+    if (std::string error; !tq::tools::WriteToolOutput(table, wins, error)) {
+      std::cerr << "velmora_plan: can't write " << table << ": " << error << "\n";
       return 1;
     }
     std::cout << wins << "\ntable " << table << "\n\n";
@@ -402,8 +401,8 @@ int PlaySweepMain(int argc, char** argv) {
                                               : "regions up to " + std::to_string(options.doorsFromStart) +
                                                     " doors from the start") +
                            "\n\n" + velmora::plan::PlayTable(result);
-  if (!(std::ofstream(table, std::ios::binary) << text)) {
-    std::cerr << "velmora_plan: can't write " << table << "\n";
+  if (std::string error; !tq::tools::WriteToolOutput(table, text, error)) {
+    std::cerr << "velmora_plan: can't write " << table << ": " << error << "\n";
     return 1;
   }
   std::cout << text.substr(0, text.find("\nEvery route not played")) << "\ntable " << table << "\n";
@@ -463,8 +462,8 @@ int PlayGameMain(int argc, char** argv) {
   }
   const std::string text = "Character " + std::to_string(options.character) + ", mode " + options.mode + "\n\n" +
                            velmora::plan::PlayGameTable(result);
-  if (!(std::ofstream(table, std::ios::binary) << text)) {
-    std::cerr << "velmora_plan: can't write " << table << "\n";
+  if (std::string error; !tq::tools::WriteToolOutput(table, text, error)) {
+    std::cerr << "velmora_plan: can't write " << table << ": " << error << "\n";
     return 1;
   }
   std::cout << text.substr(0, text.find("\nThe way planned for each game")) << "\ntable " << table << "\n";

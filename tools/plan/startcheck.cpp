@@ -1,5 +1,7 @@
 #include "startcheck.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -9,6 +11,7 @@
 #include "planitems.h"
 #include "reachsweep.h"
 #include "regiongen.h"
+#include "sweep.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/game/newgameplan.h"
 #include "tq/generator/framework/doorapproach.h"
@@ -33,7 +36,17 @@ std::string CheckOneStart(const StartCheckOptions& options, std::uint32_t number
     return EncodeStartCase(out);
   }
   tq::NewGamePlan plan = tq::PlanNewGame(read.seed);
-  const fs::path folder = options.scratch / ("start_" + std::to_string(number) + "_" + std::to_string(character));
+  // In the child's own folder: a character given twice is the same start
+  // checked by two children at once, and one would remove the other's specs.
+  const fs::path folder = regiongen::ChildFolder(options.scratch, ::getpid()) /
+                          ("start_" + std::to_string(number) + "_" + std::to_string(character));
+  struct Removed {
+    const fs::path& folder;
+    ~Removed() {
+      std::error_code ignored;
+      fs::remove_all(folder, ignored);
+    }
+  } removed{folder};
   const WrittenSpecs written = WriteRegionSpecs(plan.game, folder);
   const int start = plan.game.startRegionIndex;
   if (!written.error.empty() || start < 0 || static_cast<std::size_t>(start) >= plan.game.regions.size()) {
@@ -51,8 +64,6 @@ std::string CheckOneStart(const StartCheckOptions& options, std::uint32_t number
   request.specPath = written.paths[static_cast<std::size_t>(start)].string();
   const std::optional<reach::RegionMap> generated = GenerateRegionMap(
       request, out.error, [&](tq::WorldGeneratorImpl& generator) { out.doorways = SolidObjectsInDoorways(generator); });
-  std::error_code ignored;
-  fs::remove_all(folder, ignored);
   if (!generated) return EncodeStartCase(out);
   const reach::RegionMap& map = *generated;
   const reach::BlockLookup blocks = reach::GameBlocks();

@@ -42,7 +42,6 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <memory>
@@ -315,8 +314,8 @@ void Generate(const Options& options, const Logger& logger) {
   const std::string picture = velmora::regiongen::PictureText(report.picture);
   if (options.printPath == "-") {
     std::cout << picture;
-  } else if (!(std::ofstream(options.printPath, std::ios::binary) << picture)) {
-    throw Failure("can't write " + options.printPath);
+  } else if (std::string error; !tq::tools::WriteToolOutput(options.printPath, picture, error)) {
+    throw Failure("can't write " + options.printPath + ": " + error);
   }
   if (!options.htmlPath.empty()) {
     std::error_code error;

@@ -256,9 +256,14 @@ bool Game::loadRegionHeader() {
   archive.serialiseStruct(header);
   archive.serialiseMarker();
   if (archive.fail()) return false;
-  TQ_CHECK(mCurrentRegion->w == (header.width - 2) && mCurrentRegion->h == (header.height - 2))
-      << "Save file is corrupted.";
-  if (mCurrentRegion->w != header.width - 2 || mCurrentRegion->h != header.height - 2) return false;
+  // Counted in 64 bits: a damaged size at the low end of int must not wrap
+  // round to a match.
+  if (std::int64_t{mCurrentRegion->w} != std::int64_t{header.width} - 2 ||
+      std::int64_t{mCurrentRegion->h} != std::int64_t{header.height} - 2) {
+    TQ_LOG(FATAL) << "Check failed: (mCurrentRegion->w == (header.width - 2) && mCurrentRegion->h == (header.height "
+                     "- 2)): Save file is corrupted.";
+    return false;
+  }
 
   mRegionHasFreeItems = header.hasFreeItems;
   // A place of the trail outside the region's own chunks (a damaged file)

@@ -129,6 +129,15 @@ bool InWorld(double x, double y) {
   return std::isfinite(x) && std::isfinite(y) && x >= 0.0 && y >= 0.0 && x < kWorldCells && y < kWorldCells;
 }
 
+// A record whose cell or anchor lies outside the world (a damaged file) is
+// dropped: the sums that attach and place an object over its cell and anchor
+// would run past the int range.
+bool CellInWorld(const std::string& what, std::int32_t x, std::int32_t y) {
+  if (InWorld(x, y)) return true;
+  TQ_LOG(WARN) << "Saved " << what << " at " << x << "," << y << " lies outside the world; it is dropped";
+  return false;
+}
+
 // The saved fields of an item put back into a new item entity of its kind.
 void RestoreItem(Entity& e, const SerialisedItem& record) {
   Item& item = e.get<Item>();
@@ -784,6 +793,10 @@ bool Game::loadWorldObjects(std::istream& in) {
           if (reportedKinds.insert(record.kindId).second) TQ_LOG(WARN) << "Couldn't load world object: " << kindName;
           break;
         }
+        if (!CellInWorld(kindName, record.cellX, record.cellY) ||
+            !CellInWorld(kindName + "'s anchor", record.anchorX, record.anchorY)) {
+          break;
+        }
         if (const ResourceID item = SharedCellItem(record, standingCells); item != ResourceID()) {
           TQ_LOG(WARN) << "Saved " << kindName << " shares its cell " << record.cellX << "," << record.cellY
                        << " with another object; it comes back as its item";
@@ -828,6 +841,7 @@ bool Game::loadWorldObjects(std::istream& in) {
         break;
       }
       case WoSerialType::Plant: {
+        if (!CellInWorld("plant", record.cellX, record.cellY)) break;
         made = TryCreateAttachedPlant(ResourceID(record.plantId), record.cellX, record.cellY, 0.5f, record.variant == 1);
         // Back where it stood across its cell (the body is made at the next
         // step, from the position).
@@ -837,10 +851,12 @@ bool Game::loadWorldObjects(std::istream& in) {
         break;
       }
       case WoSerialType::GrassTrap:
-        CreateGrassTrap(made, record.cellX, record.cellY);
+        if (CellInWorld("grass trap", record.cellX, record.cellY)) CreateGrassTrap(made, record.cellX, record.cellY);
         break;
       case WoSerialType::SandstoneTrap:
-        CreateSandstoneTrap(made, record.cellX, record.cellY);
+        if (CellInWorld("sandstone trap", record.cellX, record.cellY)) {
+          CreateSandstoneTrap(made, record.cellX, record.cellY);
+        }
         break;
       case WoSerialType::Spawner:
         TQ_LOG(WARN) << "Spawner deprecated for now...";
@@ -848,7 +864,8 @@ bool Game::loadWorldObjects(std::istream& in) {
       case WoSerialType::StuckArrow:
         if (record.arrowType != kArrowType) {
           TQ_LOG(WARN) << "Unknown arrow type: " << record.arrowType;
-        } else if (InWorld(record.position[0], record.position[1]) && std::isfinite(record.arrowAngle)) {
+        } else if (InWorld(record.position[0], record.position[1]) && std::isfinite(record.arrowAngle) &&
+                   CellInWorld("arrow's anchor", record.anchorX, record.anchorY)) {
           CreateStuckArrow(made, record.anchorX, record.anchorY, record.arrowFlipped,
                            {record.position[0], record.position[1]}, record.arrowAngle);
         }

@@ -108,6 +108,19 @@ void ReportShortRead() {
   }
 }
 
+// Whether the header's spawn cell lies in the frame of three by three chunks
+// and its bounds (columns left..left + width - 1, rows top - height + 1..top)
+// are a rectangle inside it, counted in 64 bits.
+bool SpawnAndBoundsInFrame(const WorldHeader& header) {
+  constexpr std::int64_t kFrame = std::int64_t{WorldWidth} * kChunkCells;
+  static_assert(WorldWidth == WorldHeight);
+  const sf::IntRect& b = header.bounds;
+  const std::int64_t right = std::int64_t{b.left} + b.width;
+  const std::int64_t bottom = std::int64_t{b.top} - b.height;
+  return header.spawnX < kFrame && header.spawnY < kFrame && b.width >= 0 && b.height >= 0 && b.left >= 0 &&
+         right <= kFrame && bottom >= -1 && b.top < kFrame;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -264,6 +277,14 @@ bool World::load(std::istream& in, BlockDatabase& database) {
     TQ_LOG(FATAL) << "Check failed: (header.chunksWide == WorldWidth && header.chunksHigh == WorldHeight): "
                   << "Save file corrupt! World dimensions are: " << header.chunksWide << ", "
                   << header.chunksHigh;
+    return false;
+  }
+  // The spawn and the bounds are summed in int where the player is put down
+  // and the camera is held: both must lie in the frame of cells.
+  if (!SpawnAndBoundsInFrame(header)) {
+    TQ_LOG(WARN) << "Save file corrupt! The spawn " << header.spawnX << "," << header.spawnY << " or the bounds "
+                 << header.bounds.left << "," << header.bounds.top << " " << header.bounds.width << "x"
+                 << header.bounds.height << " lie outside the world";
     return false;
   }
   mWidth = header.chunksWide;

@@ -7,14 +7,19 @@
 // sound: items of one to 999, of aspects and fluids the game knows, world
 // objects of known kinds, locked doors that a key a plan makes opens (or no
 // key), a trail of safe places inside the region; an undamaged file loads
-// with all it holds. One seed is damaged as found: its trail names cells at
-// both ends of the int range and a door is locked by a bone.
+// with all it holds; after it the player is put down and the camera held
+// as the region's entry does. Seeds damaged as found: a trail that names
+// cells at both ends of the int range and a door locked by a bone; world
+// objects whose cells and anchors lie there (both load without them); a
+// header of width -2^31 and a world whose spawn and bounds lie at the ends
+// of their ranges (both refused).
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -38,6 +43,7 @@
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/sprites/blockspritemanager.h"
 #include "tq/renderer/tiles/fowmanager.h"
+#include "tq/scene/region/regioncamera.h"
 #include "tq/scene/region/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
@@ -95,13 +101,14 @@ SerialisedItem Blocks(std::uint16_t type, int count) {
 
 // A region file's header; a damaged one's trail has places at the ends of
 // the int range among its own.
-std::string Header(std::uint32_t version, bool damaged = false) {
+std::string Header(std::uint32_t version, bool damaged = false, std::int32_t width = 3) {
   std::ostringstream out(std::ios::binary);
   Archive archive(&out, "OutArchive");
   archive.serialiseMarker();
   archive.serialiseVersion(version);
   SerialisedRegionHeader header;
-  header.width = header.height = 3;
+  header.width = width;
+  header.height = 3;
   header.hasFreeItems = true;
   for (int k = 0; k < 5; ++k) {
     header.recentCells[k][0] = 300 + 6 * k;
@@ -125,8 +132,10 @@ std::string Header(std::uint32_t version, bool damaged = false) {
 // The sections behind the fog of war as the game writes them: a chest with
 // its inventory, a glowing barrel, a plant, a trap, a stuck arrow, loose
 // items (a version 3 header announces them) and a bridge over the pit the
-// set-up digs; damaged, a second inner door locked by a bone.
-std::string Sections(bool looseItems, bool damaged = false) {
+// set-up digs; damaged, a second inner door locked by a bone; with far
+// cells, objects of each kind made at a cell or an anchor at the ends of the
+// int range.
+std::string Sections(bool looseItems, bool damaged = false, bool farCells = false) {
   std::ostringstream out(std::ios::binary);
   {
     Archive archive(&out, "OutArchive");
@@ -161,6 +170,32 @@ std::string Sections(bool looseItems, bool damaged = false) {
       boneLock.doorLink[0] = 1;
       boneLock.lockValue = GetResourceID("item/bone").value;
       objects.push_back(boneLock);
+    }
+    if (farCells) {
+      constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+      constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+      std::uint32_t id = 30;
+      const auto far = [&](WoSerialType type, const char* kind, std::int32_t x, std::int32_t y, std::int32_t ax,
+                           std::int32_t ay) {
+        SerialisedWorldObject record = Object(type, kind, 350, id++);
+        record.cellX = x;
+        record.cellY = y;
+        record.anchorX = ax;
+        record.anchorY = ay;
+        objects.push_back(record);
+        return &objects.back();
+      };
+      const std::int32_t row = static_cast<std::int32_t>(kGroundTop);
+      far(WoSerialType::WorldObject, "wo/barrel", kMax, row + 1, 350, row);
+      far(WoSerialType::WorldObject, "wo/barrel", 352, kMin, 352, row);
+      far(WoSerialType::WorldObject, "wo/barrel", 354, row + 1, kMin, row);
+      far(WoSerialType::WorldObject, "wo/barrel", 356, row + 1, 356, kMax);
+      far(WoSerialType::Plant, "", kMin, row + 1, 0, 0)->plantId = 3;
+      far(WoSerialType::GrassTrap, "", kMax, kMax, 0, 0);
+      far(WoSerialType::SandstoneTrap, "", 360, kMin, 0, 0);
+      SerialisedWorldObject* arrow = far(WoSerialType::StuckArrow, "", 362, row + 1, kMax, kMin);
+      arrow->arrowType = 1;
+      arrow->arrowAngle = 0.5;
     }
     archive.serialise(static_cast<std::uint32_t>(objects.size()));
     for (SerialisedWorldObject& record : objects) {
@@ -239,6 +274,8 @@ std::string Unsound(const RegionScene& scene) {
   }
   for (WorldObject& object : entities.getComponentArray<WorldObject>()) {
     if (object.serialType == 1 && FindWOInfo(object.type) == nullptr) return "a world object of an unknown kind";
+    const std::uint32_t frame = 3 * kChunkCells;
+    if (object.x >= frame || object.y >= frame) return "a world object outside the world";
   }
   for (Inventory& inventory : entities.getComponentArray<Inventory>()) {
     if (inventory.size < 0 || inventory.size > Inventory::MaxItems) return "an inventory of a bad size";
@@ -280,10 +317,21 @@ class RegionStateDriver : public Driver {
     const std::string header3 = Header(3);
     const std::string header2 = Header(2);
     const std::string damaged = Header(3, true);
-    return {{"region state, version 3", header3 + Sections(true), 0, static_cast<int>(header3.size())},
-            {"region state, version 2 header", header2 + Sections(false), 0, static_cast<int>(header2.size())},
-            {"region state, a trail at the ends of the range and a door locked by a bone",
-             damaged + Sections(true, true), 0, static_cast<int>(damaged.size())}};
+    const std::string wide = Header(3, false, std::numeric_limits<std::int32_t>::min());
+    const int head = static_cast<int>(header3.size());
+    std::vector<Seed> seeds = {
+        {"region state, version 3", header3 + Sections(true), 0, head},
+        {"region state, version 2 header", header2 + Sections(false), 0, static_cast<int>(header2.size())},
+        {"region state, a trail at the ends of the range and a door locked by a bone", damaged + Sections(true, true),
+         0, static_cast<int>(damaged.size())},
+        {"region state, world objects made at the ends of the int range", header3 + Sections(true, false, true), 0,
+         head},
+        {"region state, a header of width -2^31", wide + Sections(true), 0, static_cast<int>(wide.size())},
+        {"region state, a world whose spawn and bounds lie at the ends of their ranges", header3 + Sections(true), 0,
+         head}};
+    mRefused = {seeds[4].name, seeds[5].name};
+    mFarWorld = seeds[5].name;
+    return seeds;
   }
 
   void setUp() override {
@@ -330,6 +378,21 @@ class RegionStateDriver : public Driver {
     gCore->fireManager->save(out);
     gCore->renderer->saveFogOfWar(out);
     mMiddle = out.str();
+    // The same with the world's spawn and bounds at the ends of their
+    // ranges.
+    const std::uint32_t spawnX = world.spawnX;
+    const sf::IntRect bounds = world.bounds;
+    world.spawnX = std::numeric_limits<std::uint32_t>::max();
+    world.bounds = sf::IntRect(std::numeric_limits<int>::max(), std::numeric_limits<int>::min(),
+                               std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+    std::ostringstream far(std::ios::binary);
+    world.save(far);
+    gCore->fluidManager->save(far);
+    gCore->fireManager->save(far);
+    gCore->renderer->saveFogOfWar(far);
+    mFarMiddle = far.str();
+    world.spawnX = spawnX;
+    world.bounds = bounds;
     scene.shutdown();
   }
 
@@ -421,7 +484,8 @@ class RegionStateDriver : public Driver {
     } down{*this};
     const std::string& bytes = input.bytes;
     const std::size_t head = std::min(bytes.size(), static_cast<std::size_t>(input.seed->tag));
-    const std::string file = bytes.substr(0, head) + mMiddle + bytes.substr(head);
+    const std::string& middle = input.seed->name == mFarWorld ? mFarMiddle : mMiddle;
+    const std::string file = bytes.substr(0, head) + middle + bytes.substr(head);
     const std::string name = "0.dat";
     if (!WriteSaveZip({{&file, &name}}, mGame->mSavePath)) return "the save file could not be written";
 
@@ -429,10 +493,15 @@ class RegionStateDriver : public Driver {
     bool loaded = load(verdict);
     if (!verdict.empty()) return verdict;
 
+    const bool refused = mRefused.count(input.seed->name) > 0;
     const bool undamaged = bytes == input.seed->bytes;
-    if (undamaged && !loaded) return "an undamaged file did not load";
+    if (undamaged && refused && loaded) return "a file damaged as found was taken";
+    if (undamaged && !refused && !loaded) return "an undamaged file did not load";
     if (!loaded) return {};
     if (std::string unsound = Unsound(*mGame->mRegionScene); !unsound.empty()) return "loaded " + unsound;
+    // Put down and seen as the region's entry does, from what was read.
+    mGame->mRegionScene->placePlayer();
+    RegionCameraLimits(gCore->world->bounds, static_cast<int>(RegionType::Test));
     // What was read saves as a file that reads again.
     const std::string again = WrittenBack();
     shutDownScene();
@@ -466,6 +535,9 @@ class RegionStateDriver : public Driver {
   std::unique_ptr<Game> mGame;
   bool mSceneUp = false;
   std::string mMiddle;
+  std::string mFarMiddle;  // the world's spawn and bounds at the ends of their ranges
+  std::set<std::string> mRefused;  // seeds that must be refused as they stand
+  std::string mFarWorld;  // the seed read with mFarMiddle
   BlockSpriteManager* mBlockSprites = nullptr;
 };
 
