@@ -115,8 +115,9 @@ bool StandingCells(const WOInfo& object, int x, int y, CellSpan& cells) {
   return found;
 }
 
-// A standing object may not go where its cells would cover another world
-// object's: two objects in one place hide each other, and neither opens.
+// Our own rule on top of the search (which tests room for doors only): a
+// standing object may not go where its box would cover another standing
+// object's, which it would hide (IsSpanTakenByWorldObject says which count).
 bool StandingRoomAt(const WOInfo& object, int x, int y) {
   CellSpan cells;
   if (!StandingCells(object, x, y, cells)) cells = {x, x + 1, y, y + 1};

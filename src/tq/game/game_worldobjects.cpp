@@ -308,16 +308,6 @@ void KeepOnlyPlannedKeys(const SerialisedWorldObject& record, const Region* regi
   woi.lockedSprite = ResourceID();
 }
 
-// The item a player puts a standing object of the kind down with; the
-// invalid id for a kind no item places.
-ResourceID PlacingItemOf(ResourceID kind) {
-  if (gCore == nullptr || gCore->itemManager == nullptr) return ResourceID();
-  for (const ItemInfo* info : gCore->itemManager->getAllItemInfos()) {
-    if (info->type == ItemType::Attachable && info->wo == kind) return info->id;
-  }
-  return ResourceID();
-}
-
 // A standing object saved on the cell of another standing object saved before
 // it (an older game let a player put a station down on another): the two
 // would hide each other and neither would open. The later comes back as the
@@ -329,7 +319,7 @@ ResourceID SharedCellItem(const SerialisedWorldObject& record, const std::vector
   if (kind == nullptr || kind->attachment != AttachmentType::Normal || kind->type == WOType::Door) return ResourceID();
   const sf::Vector2i cell(record.cellX, record.cellY);
   if (std::find(standingCells.begin(), standingCells.end(), cell) == standingCells.end()) return ResourceID();
-  return PlacingItemOf(kind->id);
+  return FindPlacingItem(kind->id);
 }
 
 // The world object a record of type 1 describes, in the region being read.

@@ -1,14 +1,17 @@
 #include "tq/world/worldqueries.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <numbers>
+#include <vector>
 
 #include "tq/common/angles.h"
 #include "tq/common/log.h"
 #include "tq/component/interactive.h"
 #include "tq/component/worldobject.h"
+#include "tq/game/items/itemmanager.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/system/core/core.h"
@@ -119,39 +122,40 @@ bool Overlap(const CellSpan& a, const CellSpan& b) {
   return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
 }
 
-bool Contains(const CellSpan& span, int x, int y) {
-  return span.left <= x && x < span.right && span.bottom <= y && y < span.top;
-}
-
-// A world object that stands on the ground and is as big as its box.
-bool IsStanding(const WorldObject& object) {
+// A standing object that takes its place from another: one a player uses
+// (a station, a chest, a tombstone, a checkpoint), comes for (a moonstone)
+// or puts down (furniture). Doors have a rule of their own (no object goes
+// on a door's cells); wall-hung and hanging things and the generator's
+// small dressing (skulls, stones, candles) are passed over, as a player
+// sees floor room beside or under them.
+bool TakesRoom(const WorldObject& object) {
+  if (object.isPlant || object.isDroppedItem) return false;
   const WOInfo* info = object.info != nullptr ? object.info : FindWOInfo(object.type);
-  return info != nullptr &&
-         (info->attachment == AttachmentType::Normal || info->attachment == AttachmentType::Floating);
+  if (info == nullptr || info->type == WOType::Door) return false;
+  if (info->attachment != AttachmentType::Normal && info->attachment != AttachmentType::Floating) return false;
+  return info->interactive != 0 || info->isMoonstone || FindPlacingItem(info->id) != ResourceID();
 }
 
 }  // namespace
 
+// Our own rule, not the design's (its attach search tests room for doors
+// only): two standing objects in one place hide each other and neither
+// opens, so a standing object's box may not cover another's.
 bool IsSpanTakenByWorldObject(const CellSpan& span) {
   if (gCore == nullptr || gCore->worldObjectSystem == nullptr || gCore->entitySystem == nullptr) return false;
   const WorldObjectSystem& objects = *gCore->worldObjectSystem;
   EntitySystem& entities = *gCore->entitySystem;
+  std::vector<EntityID> seen;  // an object holds many cells: asked about once
   for (int x = span.left - kStandingReach; x < span.right + kStandingReach; ++x) {
     for (int y = span.bottom - kStandingReach; y < span.top + kStandingReach; ++y) {
       if (x < 0 || y < 0) continue;
-      const auto ux = static_cast<unsigned>(x);
-      const auto uy = static_cast<unsigned>(y);
-      for (const EntityID id : objects.getAtMap(objects.mObjectCells, ux, uy)) {
+      for (const EntityID id : objects.getAtMap(objects.mObjectCells, static_cast<unsigned>(x), static_cast<unsigned>(y))) {
+        if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+        seen.push_back(id);
         Entity& e = entities.getEntity(id);
-        if (!e.valid() || !e.has<WorldObject>()) continue;
-        const WorldObject& object = e.get<WorldObject>();
-        if (object.isPlant || object.isDroppedItem) continue;
-        if (IsStanding(object) && e.has<Physics>()) {
-          const PhysicsQuad& box = e.get<Physics>().hitQuad;
-          if (Overlap(span, CellsUnderBox(e.position, box.left, box.right, box.bottom, box.top))) return true;
-        } else if (Contains(span, x, y)) {
-          return true;
-        }
+        if (!e.valid() || !e.has<WorldObject>() || !e.has<Physics>() || !TakesRoom(e.get<WorldObject>())) continue;
+        const PhysicsQuad& box = e.get<Physics>().hitQuad;
+        if (Overlap(span, CellsUnderBox(e.position, box.left, box.right, box.bottom, box.top))) return true;
       }
     }
   }

@@ -36,11 +36,11 @@ struct CellSpan {
 // The cells under a box given by its sides (in blocks, from the position).
 CellSpan CellsUnderBox(sf::Vector2<double> position, double left, double right, double bottom, double top);
 
-// Whether a world object that takes room covers a cell of the span: a
-// standing object (a station, a chest, furniture) by the cells under its
-// box, any other (a door, a torch, a trap) by the cells it holds in the
-// world-object system. Plants, which a new object crushes, and loose items
-// do not count.
+// Whether the box of a standing object that takes room covers a cell of the
+// span: one a player uses (a station, a chest, a tombstone), comes for (a
+// moonstone) or puts down (furniture). Doors, wall-hung and hanging objects,
+// the generator's small standing dressing, plants (which a new object
+// crushes) and loose items do not count.
 bool IsSpanTakenByWorldObject(const CellSpan& span);
 
 // The foreground block collides fully (not air, a platform, a stackable or

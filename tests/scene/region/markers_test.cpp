@@ -375,6 +375,16 @@ TEST_F(RegionMarkersTest, MousePlacementMarkerBlockCursorAndAimMarker) {
   EXPECT_FLOAT_EQ(cursor[0].getScale().x, 2.0f);  // the camera zoom
   EXPECT_EQ(cursor[0].getColor().a, 128);
 
+  // A cell a placing rule refuses: its mark is red and still, and the
+  // placement marker gives way to it.
+  scene->mPlaceRefused = true;
+  scene->mPlaceRefusedCell = {302, 300};
+  placement = markersOf(RegionScene::kBlockTargetSmall);
+  ASSERT_EQ(placement.size(), 1u);
+  EXPECT_EQ(placement[0].getColor(), sf::Color(255, 70, 60, 160));
+  EXPECT_EQ(placement[0].getPosition(), pixel({302.5, 300.5}));
+  scene->mPlaceRefused = false;
+
   // An interactive hover entity takes both away; one that yields to the block
   // keeps them.
   scene->mHoverEntity = makeEntity("hovered", {302.0, 300.0}).id;
@@ -641,12 +651,21 @@ TEST_F(RegionMarkersTest, HintRowsPerDeviceAndHeldItem) {
       {-1, 2, {"Interact" + rmb}},
       {-1, 1, {}},
   };
+  scene->mPlaceOffered = true;  // the press would place what is held
   for (const Case& c : cases) {
     wield(c.itemType >= 0 ? &infos[c.itemType] : nullptr);
     humanoid().holdingBlock = c.itemType == -2;
     scene->mInteractHint = c.interact >= 1;
     scene->mInteractActs = c.interact == 2;
     EXPECT_EQ(row(), c.hints) << c.itemType << " " << c.interact;
+  }
+  // Where a placing rule refuses the pointer's cell, no "Place".
+  scene->mPlaceOffered = false;
+  scene->mInteractHint = scene->mInteractActs = false;
+  for (const int itemType : {6, -2}) {
+    wield(itemType >= 0 ? &infos[itemType] : nullptr);
+    humanoid().holdingBlock = itemType == -2;
+    EXPECT_EQ(row(), Hints{"Attack" + lmb}) << itemType;
   }
   scene->mInGameGUI->mTooltipHintMode = false;
   EXPECT_EQ(row(), Hints{});

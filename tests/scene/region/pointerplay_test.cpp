@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -52,9 +54,15 @@
 #include "tq/world/world.h"
 #include "tq/world/worldobjectinfo.h"
 #include "tq/world/worldqueries.h"
+#include "support/capture_logger.h"
+#include "tq/physics/physicsoperations.h"
+#include "tq/system/mobs/mobmanager.h"
+#include "tq/system/mobs/mobspawner.h"
 
 namespace tq::test {
 namespace {
+
+std::uint32_t Coord(int v) { return static_cast<std::uint32_t>(v); }
 
 class PointerPlay : public PhysicsWorldTest {
  protected:
@@ -161,6 +169,61 @@ class PointerPlay : public PhysicsWorldTest {
   // choose it (a key of the slot already chosen does nothing).
   void holdInHotbar(const char* type, int slot) {
     PutInHotbar(game->scene(), player, type, slot, [this](int frames) { game->runFrames(frames); });
+  }
+
+  // The objects of the kind ("workbench") standing now.
+  static std::vector<EntityID> standing(const std::string& kind) {
+    std::vector<EntityID> found;
+    for (WorldObject& object : gCore->entitySystem->getComponentArray<WorldObject>()) {
+      if (object.id == InvalidComponentID || object.marked || object.type != GetResourceID("wo/" + kind)) continue;
+      found.push_back(object.entityId);
+    }
+    return found;
+  }
+  static CellSpan spanOf(EntityID id) {
+    Entity& e = gCore->entitySystem->getEntity(id);
+    const PhysicsQuad& box = e.get<Physics>().hitQuad;
+    return CellsUnderBox(e.position, box.left, box.right, box.bottom, box.top);
+  }
+  // The kind held in the hotbar slot, the pointer on the cell, the right
+  // button held and let go; the object of the kind it put down, or none.
+  // `pointed` looks at the scene with the pointer on the cell, before the
+  // press.
+  EntityID put(const char* kind, int slot, int x, int y, const std::function<void()>& pointed = {}) {
+    const std::vector<EntityID> before = standing(kind);
+    holdInHotbar(("item/" + std::string(kind)).c_str(), slot);
+    pointAtCell(x, y);
+    if (pointed) pointed();
+    const auto made = [&]() -> EntityID {
+      for (const EntityID id : standing(kind)) {
+        if (std::find(before.begin(), before.end(), id) == before.end()) return id;
+      }
+      return InvalidID;
+    };
+    // Held for a second, as a player who sees nothing happen holds on.
+    holdButton(sf::Mouse::Right, 60, [&] { return made() != InvalidID; });
+    // A station under the pointer opens instead: its screen is closed again
+    // with the inventory key.
+    if (game->scene().mInGameGUI != nullptr && game->scene().mInGameGUI->mInventoryOpen) {
+      game->scene().performInputAction(IA_INVENTORY, false);
+      game->runFrames(5);
+    }
+    return made();
+  }
+  // The hint row's texts as the HUD would build it now.
+  std::vector<std::string> hintRow() {
+    gui::HintBar bar;
+    game->scene().buildHintBar(bar);
+    return bar.mHints;
+  }
+  static bool offersPlace(const std::vector<std::string>& row) {
+    return std::any_of(row.begin(), row.end(), [](const std::string& h) { return h.find("Place") != std::string::npos; });
+  }
+  // A stack of the block in the hotbar slot, chosen as its key chooses it.
+  void holdBlocksInHotbar(std::uint16_t block, int slot, int count) {
+    const EntityID stack = CreateBlockItem(block, false);
+    gCore->entitySystem->getEntity(stack).get<Item>().count = count;
+    PutStackInHotbar(game->scene(), player, stack, slot, [this](int frames) { game->runFrames(frames); });
   }
 
   // The floor cell beside the player (on the side, one column away) made of
@@ -601,51 +664,15 @@ TEST_F(PointerPlay, AStandingObjectIsPutDownBesideAnotherButNeverOntoOrAboveIt) 
   const int anchor = FloorToInt(p.x) - 1;
   const int floor = floorRow(anchor, FloorToInt(p.y));
   const int row = floor + 1;
-  // The objects standing now, by kind.
-  const auto standing = [](const std::string& kind) {
-    std::vector<EntityID> found;
-    for (WorldObject& object : gCore->entitySystem->getComponentArray<WorldObject>()) {
-      if (object.id == InvalidComponentID || object.marked || object.type != GetResourceID("wo/" + kind)) continue;
-      found.push_back(object.entityId);
-    }
-    return found;
-  };
   const auto cellOf = [](EntityID id) {
     const WorldObject& object = gCore->entitySystem->getEntity(id).get<WorldObject>();
     return sf::Vector2i(static_cast<int>(object.x), static_cast<int>(object.y));
-  };
-  const auto spanOf = [](EntityID id) {
-    Entity& e = gCore->entitySystem->getEntity(id);
-    const PhysicsQuad& box = e.get<Physics>().hitQuad;
-    return CellsUnderBox(e.position, box.left, box.right, box.bottom, box.top);
   };
   const auto removeAll = [&] {
     for (const char* kind : kinds) {
       for (const EntityID id : standing(kind)) gCore->entitySystem->removeEntity(id, 1);
     }
     game->runFrames(5);
-  };
-  // The kind held in the hotbar slot, the pointer on the cell, the right
-  // button held and let go; the object of the kind it put down, or none.
-  const auto put = [&](const char* kind, int slot, int x, int y) -> EntityID {
-    const std::vector<EntityID> before = standing(kind);
-    holdInHotbar(("item/" + std::string(kind)).c_str(), slot);
-    pointAtCell(x, y);
-    const auto made = [&]() -> EntityID {
-      for (const EntityID id : standing(kind)) {
-        if (std::find(before.begin(), before.end(), id) == before.end()) return id;
-      }
-      return InvalidID;
-    };
-    // Held for a second, as a player who sees nothing happen holds on.
-    holdButton(sf::Mouse::Right, 60, [&] { return made() != InvalidID; });
-    // A station under the pointer opens instead: its screen is closed again
-    // with the inventory key.
-    if (game->scene().mInGameGUI != nullptr && game->scene().mInGameGUI->mInventoryOpen) {
-      game->scene().performInputAction(IA_INVENTORY, false);
-      game->runFrames(5);
-    }
-    return made();
   };
   const auto held = [&](const char* kind, int slot) {
     const Inventory& inventory = gCore->entitySystem->getEntity(player).get<Inventory>();
@@ -1086,6 +1113,169 @@ TEST_F(PointerPlay, AWorkbenchAndAToolbenchSideBySideEachOpenFromEitherSideOfThe
     }
     EXPECT_EQ(game->gameErrors(), 0);
   }
+}
+
+// A Workbench put down with the right button on a floor cell whose box takes
+// in things a player sees floor room beside or under: a skull on the floor, a
+// hive comb on the wall, a hive hanging from a block over the box, a door's
+// cells beside the cell. Each goes down where pointed, and "Place" is
+// offered. Where it cannot go (its box would cover a chest's, or
+// the door stands on the cell itself), the hint row offers no "Place", the
+// cell pointed at is marked refused, and the Workbench stays in the hand.
+TEST_F(PointerPlay, AStationGoesDownBesideDecorationsAndDoorsButNotOntoAChestOrADoorsCell) {
+  game->scene().mInGameGUI->mTooltipHintMode = true;
+  const sf::Vector2<double> p = playerPosition();
+  const int anchor = FloorToInt(p.x) + 2;
+  const int floor = floorRow(anchor, FloorToInt(p.y));
+  const int row = floor + 1;
+  const std::uint16_t stone = gCore->blockManager->findBlockId("block/stone");
+  const std::uint16_t wall = gCore->blockManager->findWallId("block/basalt_wall");
+  ASSERT_NE(stone, 0);
+  ASSERT_NE(wall, 0);
+  for (int x = anchor - 4; x <= anchor + 4; ++x) {
+    for (int y = row; y <= row + 5; ++y) gCore->world->setBackgroundBlock(Coord(x), Coord(y), Block(wall));
+  }
+  // The Workbench's box, measured from one put down alone.
+  const EntityID alone = put("workbench", 1, anchor, row);
+  if (HasFatalFailure()) return;
+  ASSERT_NE(alone, InvalidID);
+  const CellSpan box = spanOf(alone);
+  ASSERT_LT(box.left, anchor);  // a column of the box on each side of its cell
+  ASSERT_GT(box.right, anchor + 1);
+  gCore->entitySystem->removeEntity(alone, 1);
+  game->runFrames(5);
+
+  const int left = anchor - 1;  // inside the box, beside its cell
+  const int right = anchor + 1;
+  // A hanging thing's own cell is the one it hangs in; a wall thing's, the
+  // cell in front of its wall.
+  const auto object = [&](const char* type, int x, int y, int attachX, int attachY) {
+    WorldObjectInfo info;
+    info.kind = WorldObjectType::WorldObject;
+    info.type = GetResourceID(type);
+    info.x = x;
+    info.y = y;
+    info.attachX = attachX;
+    info.attachY = attachY;
+    const EntityID id = CreateWorldObject(info);
+    game->runFrames(5);
+    return id;
+  };
+  struct Case {
+    const char* what;
+    std::function<std::vector<EntityID>()> make;
+    bool placed;
+  };
+  const std::vector<Case> cases = {
+      {"a skull on the floor", [&] { return std::vector{object("wo/skull", right, row, right, floor)}; }, true},
+      {"a hive comb", [&] { return std::vector{object("wo/hive_wall_decoration", left, row, left, row)}; }, true},
+      {"a hive hanging over the box",
+       [&] {
+         gCore->world->setBlock(Coord(right), Coord(box.top), Block(stone));
+         return std::vector{object("wo/hive_hanger", right, box.top - 1, right, box.top)};
+       },
+       true},
+      {"a door beside the cell", [&] { return std::vector{framedDoor(left, floor)}; }, true},
+      {"a chest whose box meets the box",
+       [&] { return std::vector{object("wo/chest_wooden", box.right, row, box.right, floor)}; }, false},
+      {"a door on the cell", [&] { return std::vector{framedDoor(anchor, floor)}; }, false},
+  };
+  int slot = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    slot = 3 - slot;  // another slot each time, so that its key chooses it
+    const std::vector<EntityID> made = c.make();
+    for (const EntityID id : made) ASSERT_TRUE(gCore->entitySystem->has(id));
+    std::vector<std::string> row_;
+    bool refused = false;
+    sf::Vector2i refusedCell;
+    const EntityID bench = put("workbench", slot, anchor, row, [&] {
+      row_ = hintRow();
+      refused = game->scene().mPlaceRefused;
+      refusedCell = game->scene().mPlaceRefusedCell;
+    });
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(bench != InvalidID, c.placed);
+    EXPECT_EQ(offersPlace(row_), c.placed) << testing::PrintToString(row_);
+    EXPECT_EQ(refused, !c.placed);
+    if (!c.placed) EXPECT_EQ(refusedCell, sf::Vector2i(anchor, row));
+    if (bench != InvalidID) gCore->entitySystem->removeEntity(bench, 1);
+    for (const EntityID id : made) gCore->entitySystem->removeEntity(id, 1);
+    gCore->world->setBlock(Coord(right), Coord(box.top), Block());
+    gCore->world->setBlock(Coord(left), Coord(floor + 5), Block());
+    gCore->world->setBlock(Coord(anchor), Coord(floor + 5), Block());
+    game->runFrames(5);
+  }
+  EXPECT_EQ(game->gameErrors(), 0);
+}
+
+// A pillar's step: a jump, and at its height a right press on the cell the
+// feet left, with a small creature in that cell (a ladybird, a tick held
+// there as the block goes in). The block goes in, offered as "Place" on the
+// way, the creature is shoved up onto its top, and the player lands on it.
+// Standing in the cell, the cell is refused and marked so.
+TEST_F(PointerPlay, ASmallCreatureInTheCellUnderTheFeetNeverSpoilsAPillarsStep) {
+  game->scene().mInGameGUI->mTooltipHintMode = true;
+  gCore->settings->set("debug_disable_spawn", true);
+  const std::uint16_t soil = gCore->blockManager->findBlockId("block/soil");
+  ASSERT_NE(soil, 0);
+  InputManager& input = *gCore->inputManager;
+  const int jump = input.keyForAction(IA_JUMP);
+  ASSERT_GE(jump, 0);
+  LogCapture log;
+  for (const char* kind : {"mob/bug_3", "mob/spider_tick"}) {
+    SCOPED_TRACE(kind);
+    holdBlocksInHotbar(soil, 1, 10);
+    game->runFrames(30);
+    const sf::Vector2<double> p = playerPosition();
+    const int x = FloorToInt(p.x);
+    const int feet = FloorToInt(p.y + 0.05);
+    const sf::Vector2<double> inCell(x + 0.5, feet + 0.3);
+    const EntityID creature = gCore->mobSpawner->spawnMob(GetResourceID(kind), inCell, {0.0, 0.0});
+    ASSERT_NE(creature, InvalidID);
+    ASSERT_TRUE(IsSmallCreature(gCore->entitySystem->getEntity(creature)));
+    // Standing in it: refused, and marked so.
+    pointAtCell(x, feet);
+    EXPECT_TRUE(game->scene().mPlaceRefused);
+    EXPECT_FALSE(offersPlace(hintRow()));
+
+    input.setKeyReader([jump](int key) { return key == jump; });
+    bool pressed = false;
+    bool offered = false;
+    // Held in the cell until the block shoves it out (a tick jumps about).
+    const auto creatureY = [&] {
+      return gCore->entitySystem->has(creature) ? gCore->entitySystem->getEntity(creature).position.y : -1.0;
+    };
+    double shovedTo = creatureY();
+    for (int frame = 0; frame < 90 && gCore->world->getBlock(Coord(x), Coord(feet)).type == 0; ++frame) {
+      shovedTo = creatureY();
+      if (shovedTo >= feet + 1.0) break;
+      SetEntityPosition(creature, inCell.x, inCell.y, true);
+      PointAtWorld({x + 0.5, feet + 0.5}, 1);
+      if (!pressed && playerPosition().y >= feet + 1.1) {
+        game->runFrames(1);  // the pointer's target for this height
+        offered = game->scene().mPlaceOffered && offersPlace(hintRow());
+        game->scene().handleEvent(Button(sf::Mouse::Right, true));
+        pressed = true;
+      }
+      game->runFrames(1);
+    }
+    const bool alive = gCore->entitySystem->has(creature);
+    if (shovedTo < feet + 1.0) shovedTo = creatureY();
+    input.setKeyReader([](int) { return false; });
+    game->scene().handleEvent(Button(sf::Mouse::Right, false));
+    game->runFrames(90);
+    ASSERT_TRUE(pressed) << "the jump never cleared the cell";
+    EXPECT_TRUE(offered) << "no \"Place\" over a cell with a small creature in it";
+    EXPECT_EQ(gCore->world->getBlock(Coord(x), Coord(feet)).type, soil) << "the block was not placed";
+    EXPECT_NEAR(playerPosition().y, feet + 1.0, 0.05) << "the player is not standing on the new block";
+    ASSERT_TRUE(alive);
+    EXPECT_GE(shovedTo, feet + 1.0) << "the creature was left in the block";
+    if (gCore->entitySystem->has(creature)) gCore->entitySystem->removeEntity(creature, 1);
+  }
+  EXPECT_EQ(log.count("Block overlaps entities!"), 0);
+  gCore->settings->set("debug_disable_spawn", false);
+  EXPECT_EQ(game->gameErrors(), 0);
 }
 
 }  // namespace

@@ -53,10 +53,15 @@ void PointAtWorld(sf::Vector2<double> world, int passes, const std::function<voi
 
 void PutInHotbar(RegionScene& scene, EntityID player, const char* type, int slot,
                  const std::function<void(int)>& frames) {
-  Inventory& inventory = gCore->entitySystem->getEntity(player).get<Inventory>();
   EntityID item = InvalidID;
-  if (type != nullptr) {
-    CreateItem(item, GetResourceID(type));
+  if (type != nullptr) CreateItem(item, GetResourceID(type));
+  PutStackInHotbar(scene, player, item, slot, frames);
+}
+
+void PutStackInHotbar(RegionScene& scene, EntityID player, EntityID item, int slot,
+                      const std::function<void(int)>& frames) {
+  Inventory& inventory = gCore->entitySystem->getEntity(player).get<Inventory>();
+  if (item != InvalidID) {
     Item& record = gCore->entitySystem->getEntity(item).get<Item>();
     record.inInventory = true;
     record.owner = player;

@@ -35,6 +35,9 @@ void PointAtWorld(sf::Vector2<double> world, int passes, const std::function<voi
 // many frames of the game.
 void PutInHotbar(RegionScene& scene, EntityID player, const char* type, int slot,
                  const std::function<void(int)>& frames);
+// The same with an item already made (a block stack of CreateBlockItem).
+void PutStackInHotbar(RegionScene& scene, EntityID player, EntityID item, int slot,
+                      const std::function<void(int)>& frames);
 
 // What the entity carries of a kind: items by their type's name
 // ("item/lumber"), blocks by their block's ("block/soil"), stacks counted.

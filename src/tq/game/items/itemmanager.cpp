@@ -429,4 +429,12 @@ const ItemInfo* FindItemInfo(ResourceID id) {
 
 const ItemInfo* GetItemInfoResource(ResourceID id) { return TableItemInfo(id); }
 
+ResourceID FindPlacingItem(ResourceID worldObjectKind) {
+  if (gCore == nullptr || gCore->itemManager == nullptr) return ResourceID();
+  for (const ItemInfo* info : gCore->itemManager->getAllItemInfos()) {
+    if (info->type == ItemType::Attachable && info->wo == worldObjectKind) return info->id;
+  }
+  return ResourceID();
+}
+
 }  // namespace tq

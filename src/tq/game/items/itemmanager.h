@@ -67,6 +67,9 @@ const ItemInfo* GetItemInfo(ResourceID id);
 const ItemInfo* FindItemInfo(ResourceID id);
 // The item record registered under the id in the resource table alone.
 const ItemInfo* GetItemInfoResource(ResourceID id);
+// The attachable item a player puts a world object of the kind down with;
+// the invalid id for a kind no item places.
+ResourceID FindPlacingItem(ResourceID worldObjectKind);
 
 // Test seam: while set, GetItemInfo and FindItemInfo answer with it (unit
 // tests load no package).

@@ -66,8 +66,6 @@ constexpr int kSfxSquishMedium = 121;
 constexpr int kDepthClosed = 210;
 constexpr int kDepthOpen = 10;
 
-// A tiny or small creature built from its mob type is crushed by a door.
-constexpr int kCrushableMobType = 8;
 // The story characters and the dialogue each speaks.
 constexpr int kKeeperNpc = 8;
 constexpr int kCastleNpc = 9;
@@ -185,13 +183,6 @@ bool ColumnBlocked(int x, int y, int span) {
     if (GetBlockInfo(block.type, true).isSolid()) return true;
   }
   return false;
-}
-
-bool IsTinyCreature(Entity& e) {
-  if (!e.has<Mob>()) return false;
-  const Mob& mob = e.get<Mob>();
-  if (mob.type != kCrushableMobType || mob.mobInfo == nullptr) return false;
-  return mob.mobInfo->size == MobSize::Tiny || mob.mobInfo->size == MobSize::Small;
 }
 
 }  // namespace
@@ -391,7 +382,7 @@ void EventPump::handle<EvActivateWorldObject>(EvActivateWorldObject& record) {
           if (found == use.who) continue;
           Entity& other = EntityOf(found);
           if (!other.valid()) continue;
-          if (IsTinyCreature(other)) {
+          if (IsSmallCreature(other)) {  // crushed by the door
             EvTryDamageEntity hit;
             hit.entity = found;
             hit.damager = use.who;

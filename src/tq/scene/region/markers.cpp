@@ -59,6 +59,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr float kPlaceFlashSeconds = 0.2f;
 constexpr float kPopSeconds = 0.2f;
+// The tint of the mark on a cell where the held thing cannot go.
+const sf::Color kRefusedCellColour(255, 70, 60, 160);
 
 // Intro, death, ending, game over and the moon machine hide the markers.
 bool HidesMarkers(int cutsceneKind) {
@@ -481,10 +483,16 @@ void RegionScene::collectWorldMarkers(float dt) {
       }
     }
   } else {
-    if (mTargetCellSet && mTargetInReach && mTargetPlaceable &&
-        (!hover || (!mHoverInteractive && (mHoverPrefersBlock || mHoverInteractiveKind3)))) {
+    const bool overBlock = !hover || (!mHoverInteractive && (mHoverPrefersBlock || mHoverInteractiveKind3));
+    if (mTargetCellSet && mTargetInReach && mTargetPlaceable && overBlock && !mPlaceRefused) {
       place(mMarkerSprites[kBlockTargetSmall], cellCentre(mTargetCell), scale * Pulse(lock.markerPulseTime, dt, 0.04),
             128);
+    }
+    // A cell a placing rule refuses: the small target, red and still, so
+    // that a press there that does nothing is seen to do nothing.
+    if (mPlaceRefused && overBlock) {
+      place(mMarkerSprites[kBlockTargetSmall], cellCentre(mPlaceRefusedCell), scale, 160);
+      mMarkerDraws.back().setColor(kRefusedCellColour);
     }
     sf::Sprite cursor;
     if (mTargetCellSet && mTargetInReach && mTargetHasBlock && !mHoverInteractiveKind3 &&
@@ -539,7 +547,7 @@ void RegionScene::buildHintBar(gui::HintBar& bar) {
         case ItemType::Wand: bar.addMouseHint("Use Item", left, ""); break;
         case ItemType::Attachable:
           bar.addMouseHint("Attack", left, "");
-          if (!mInteractHint) bar.addMouseHint("Place", right, "");
+          if (!mInteractHint && mPlaceOffered) bar.addMouseHint("Place", right, "");
           break;
         case ItemType::Usable:
           bar.addMouseHint("Attack", left, "");
@@ -550,7 +558,7 @@ void RegionScene::buildHintBar(gui::HintBar& bar) {
     }
   } else if (humanoid.holdingBlock || humanoid.holdingWallBlock) {
     bar.addMouseHint("Attack", left, "");
-    if (!mInteractHint) bar.addMouseHint("Place", right, "");
+    if (!mInteractHint && mPlaceOffered) bar.addMouseHint("Place", right, "");
   }
   // Only what the press would use is offered: a dimmed cursor takes the
   // press and does nothing, so it gets neither "Interact" nor "Place".

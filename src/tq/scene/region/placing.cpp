@@ -7,6 +7,7 @@
 #include "tq/common/random/random.h"
 #include "tq/component/effectable.h"
 #include "tq/component/inventory.h"
+#include "tq/component/mob.h"
 #include "tq/component/item.h"
 #include "tq/component/renderable.h"
 #include "tq/component/worldobject.h"
@@ -18,6 +19,7 @@
 #include "tq/game/items/itemmanager.h"
 #include "tq/gui/ingame/ingamegui.h"
 #include "tq/physics/physicscomponent.h"
+#include "tq/physics/physicsoperations.h"
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/effect/rendereffectplaceanimation.h"
 #include "tq/renderer/rendereffect.h"
@@ -31,6 +33,7 @@
 #include "tq/system/input/inputmanager.h"
 #include "tq/system/gameplay/inventorysystem.h"
 #include "tq/system/audio/soundmanager.h"
+#include "tq/system/mobs/mobmanager.h"
 #include "tq/system/resources/womanager.h"
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
@@ -115,6 +118,26 @@ bool BoxContains(const sf::Rect<double>& box, double x, double y) {
 }
 
 std::uint32_t Cell(int v) { return static_cast<std::uint32_t>(v); }
+
+// Small creatures whose bodies reach into the cell a block was just put in
+// stand on its top instead (when the cell above is open): the block shoves
+// them aside, as a closing door does, rather than burying them.
+void ShoveSmallCreaturesOutOf(int x, int y) {
+  if (IsSolidBlockAt(Cell(x), Cell(y + 1))) return;
+  EntitySystem& entities = *gCore->entitySystem;
+  for (Mob& mob : entities.getComponentArray<Mob>()) {
+    Entity* e = FindLiveEntity(mob.entityId);
+    if (e == nullptr || !e->has<Physics>() || !IsSmallCreature(*e)) continue;
+    // Its body stands on its position, as wide and tall as the room it needs
+    // (a critter has no hitbox to measure).
+    const sf::Vector2f size = e->get<Physics>().freeSpaceSize;
+    const sf::Vector2<double> at = e->position;
+    const bool inCell = at.x + size.x / 2.0 > x && at.x - size.x / 2.0 < x + 1.0 && at.y + size.y > y && at.y < y + 1.0;
+    if (!inCell) continue;
+    e->position.y = y + 1.0;
+    SetEntityPosition(e->id, at.x, y + 1.0, true);
+  }
+}
 
 }  // namespace
 
@@ -296,8 +319,10 @@ void EventPump::handle<EvTryPlaceBlock>(EvTryPlaceBlock& record) {
           const EntityID player =
               mHost != nullptr && mHost->eventState().mAlive ? mHost->eventState().mPlayerEntity : InvalidID;
           bool overlaps = false;
+          // Our own exception: a small creature in the cell is shoved out
+          // of it, so that a ladybird under the feet never spoils a step.
           for (const EntityID found : gCore->physicsSystem->queryEntitiesInBlock(Cell(x), Cell(y))) {
-            if (found != player) overlaps = true;
+            if (found != player && !IsSmallCreature(entities.getEntity(found))) overlaps = true;
           }
           // The player keeps a margin around its body free, listed or not,
           // and never gets a block against its heart: the physics pushes a
@@ -325,6 +350,7 @@ void EventPump::handle<EvTryPlaceBlock>(EvTryPlaceBlock& record) {
           if (!supported) return;
         }
         place();
+        if (!passable) ShoveSmallCreaturesOutOf(x, y);
         return;
       }
     }

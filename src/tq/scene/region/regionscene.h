@@ -847,6 +847,12 @@ class RegionScene : public Scene, public EventStreamer, public RegionEventHost {
   sf::Vector2i mTargetCell{0, 0};
   bool mAttachTargetSet = false;
   AttachSpot mAttachTarget;
+  // What a right press would do with the held block or attachable item
+  // (mouse only): place it (the hint row offers "Place"), or be refused on
+  // the pointer's cell by a placing rule (the cell is marked refused).
+  bool mPlaceOffered = false;
+  bool mPlaceRefused = false;
+  sf::Vector2i mPlaceRefusedCell{0, 0};
   EntityID mHoverEntity;
   bool mHoverInteractive = false;
   bool mHoverInReach = false;

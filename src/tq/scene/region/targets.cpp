@@ -33,6 +33,7 @@
 #include "tq/renderer/renderer.h"
 #include "tq/system/gameplay/combatsystem.h"
 #include "tq/system/core/core.h"
+#include "tq/system/mobs/mobmanager.h"
 #include "tq/system/entity/entity.h"
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"
@@ -202,6 +203,8 @@ void RegionScene::clearPointerTarget() {
   mTargetSnapped = false;
   mAttachTargetSet = false;
   mAttachTarget = AttachSpot();
+  mPlaceOffered = false;
+  mPlaceRefused = false;
 }
 
 bool RegionScene::hoverYieldsToBlock() const {
@@ -431,6 +434,12 @@ void RegionScene::updateMouseBlockTarget(std::optional<sf::Vector2<double>> mous
                      IsBlockWithinReach(p, Coord(fc.x), Coord(fc.y));
   const bool bgMine = reach && !fgPresent && bg.type != 0 && !IsSurroundedByBackground(at.x, at.y);
   const sf::Vector2i workCell = fgPresent && snapped ? fc : wc;
+  // A right press on the cell would try to place the held thing and be
+  // refused: the cell is marked so, where the press otherwise says nothing.
+  auto refusedHere = [&](bool refused) {
+    mPlaceRefused = refused && IsInReachWindow(wc, pc);
+    mPlaceRefusedCell = wc;
+  };
   auto onlyCell = [&]() {
     mTargetCellSet = true;
     mTargetInReach = false;
@@ -449,6 +458,8 @@ void RegionScene::updateMouseBlockTarget(std::optional<sf::Vector2<double>> mous
   if (wall) {
     const bool placeOk = bg.type == 0 && IsInReachWindow(wc, pc);
     const bool supported = HasBackgroundNeighbour(ux, uy) || HasSolidNeighbour(ux, uy);
+    mPlaceOffered = placeOk && supported;
+    refusedHere(bg.type == 0 && !mPlaceOffered);
     if (!(placeOk && supported) && !(fgPresent && reach) && !bgMine) {
       if (supported || fgPresent) onlyCell();
       return;
@@ -463,7 +474,10 @@ void RegionScene::updateMouseBlockTarget(std::optional<sf::Vector2<double>> mous
                        held.collision != COLLISION_TYPE_LADDER;
     bool occupied = false;
     if (gCore->physicsSystem != nullptr) {
-      for (EntityID other : gCore->physicsSystem->queryEntitiesInBlock(ux, uy)) occupied = occupied || other != id;
+      // A small creature there does not hold the cell: the block shoves it out.
+      for (EntityID other : gCore->physicsSystem->queryEntitiesInBlock(ux, uy)) {
+        occupied = occupied || (other != id && !IsSmallCreature(gCore->entitySystem->getEntity(other)));
+      }
     }
     if (!occupied && player->has<Physics>()) {
       // The player's own body, a little widened, keeps the cell it stands in.
@@ -476,6 +490,8 @@ void RegionScene::updateMouseBlockTarget(std::optional<sf::Vector2<double>> mous
     const bool objectThere = objects != nullptr && !objects->getAtMap(objects->mObjectCells, ux, uy).empty();
     const bool placeOk = free && !(solid && occupied) && IsInReachWindow(wc, pc) && !objectThere;
     const bool supported = IsNearSolidBlock(ux, uy) || bg.type != 0;
+    mPlaceOffered = placeOk && supported;
+    refusedHere(free && !mPlaceOffered);
     if (!(placeOk && supported) && !(fgPresent && reach && !obstructed) && !bgMine) {
       if (supported || !free) onlyCell();
       return;
@@ -521,6 +537,8 @@ void RegionScene::updateMouseBlockTarget(std::optional<sf::Vector2<double>> mous
       mAttachTargetSet = true;
       mAttachTarget = spot;
     }
+    mPlaceOffered = mAttachTargetSet;
+    refusedHere(free && !mAttachTargetSet);
   }
 }
 

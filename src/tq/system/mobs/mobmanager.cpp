@@ -17,9 +17,12 @@
 #include "tq/common/data/readresourceid.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/common/data/resourceref.h"
+#include "tq/component/mob.h"
 #include "tq/system/core/core.h"
+#include "tq/system/entity/entity.h"
 #include "tq/system/resources/resourcemanager.h"
 #include "tq/world/blockmanager.h"
+#include "tq/world/mobspawnrequest.h"
 
 namespace tq {
 
@@ -303,6 +306,13 @@ const MobInfo* MOB_INFO(ResourceID id) {
   if (MobInfoSeam()) return MobInfoSeam()(id);
   if (gCore == nullptr || gCore->mobManager == nullptr) return nullptr;
   return gCore->mobManager->getMobInfo(id);
+}
+
+bool IsSmallCreature(Entity& entity) {
+  if (!entity.has<Mob>()) return false;
+  const Mob& mob = entity.get<Mob>();
+  if (mob.type != static_cast<std::int32_t>(MobType::Mob) || mob.mobInfo == nullptr) return false;
+  return mob.mobInfo->size == MobSize::Tiny || mob.mobInfo->size == MobSize::Small;
 }
 
 }  // namespace tq

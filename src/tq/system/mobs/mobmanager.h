@@ -137,6 +137,12 @@ class MobManager {
 // The core's mob table's record of a mob type; null without a table.
 const MobInfo* MOB_INFO(ResourceID id);
 
+class Entity;
+// A creature built from its mob type whose size is tiny or small (a
+// ladybird, a tick, a frog): what a closing door or a block put into its
+// cell shoves aside instead of being held by it.
+bool IsSmallCreature(Entity& entity);
+
 // Test seam: while set, MOB_INFO answers with it (tests that load no table).
 using MobInfoLookup = std::function<const MobInfo*(ResourceID)>;
 void SetMobInfoLookupForTests(MobInfoLookup lookup);
