@@ -598,6 +598,7 @@ std::string Driver::emptyChest(const reach::Goal& goal) {
   openScreenOn(chest, static_cast<int>(tq::gui::PanelMode::Container));
   const auto left = [&] {
     int stacks = 0;
+    if (!tq::gCore->entitySystem->has(chest)) return stacks;
     const tq::Inventory& inside = tq::gCore->entitySystem->getEntity(chest).get<tq::Inventory>();
     for (int i = 0; i < inside.size; ++i) {
       if (inside.slots[i].item != tq::InvalidID) ++stacks;
@@ -605,20 +606,25 @@ std::string Driver::emptyChest(const reach::Goal& goal) {
     return stacks;
   };
   const int before = left();
-  tq::gui::InGameGUI& screen = gui();
-  const tq::gui::Inventory& panel = *screen.mExternalInventory;
-  const tq::Inventory& inside = tq::gCore->entitySystem->getEntity(chest).get<tq::Inventory>();
-  // The keys first, while the bag has room: then the rest.
-  const auto isKey = [&](int cell) {
-    const tq::EntityID id = inside.slots[cell].item;
+  // Each click runs frames, in which the chest's inventory may move in its
+  // component store and the screen may close: both are looked up anew.
+  const auto inside = [&]() -> const tq::Inventory* {
+    if (!tq::gCore->entitySystem->has(chest)) return nullptr;
+    return &tq::gCore->entitySystem->getEntity(chest).get<tq::Inventory>();
+  };
+  const auto isKey = [&](const tq::Inventory& held, int cell) {
+    const tq::EntityID id = held.slots[cell].item;
     if (id == tq::InvalidID || !tq::gCore->entitySystem->has(id)) return false;
     const std::string name = ItemName(tq::gCore->entitySystem->getEntity(id).get<tq::Item>());
     return std::find(goal.keys.begin(), goal.keys.end(), name) != goal.keys.end();
   };
   for (const bool keys : {true, false}) {
-    for (int cell = 0; cell < inside.size && cell < panel.mColumns * panel.mRows; ++cell) {
-      if (inside.slots[cell].item == tq::InvalidID || isKey(cell) != keys) continue;
-      clickAt(panel.mGrid->getCellCentre(cell % panel.mColumns, cell / panel.mColumns), true);
+    for (int cell = 0;; ++cell) {
+      const tq::Inventory* held = inside();
+      const tq::gui::Inventory* panel = gui().mExternalInventory.get();
+      if (held == nullptr || panel == nullptr || cell >= held->size || cell >= panel->mColumns * panel->mRows) break;
+      if (held->slots[cell].item == tq::InvalidID || isKey(*held, cell) != keys) continue;
+      clickAt(panel->mGrid->getCellCentre(cell % panel->mColumns, cell / panel->mColumns), true);
     }
   }
   const int after = left();
