@@ -38,7 +38,7 @@
 #include "tq/game/items/itemfactory.h"
 #include "tq/gui/ingame/ingamegui.h"
 #include "tq/renderer/gl/rendercontext.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/world/region.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tq/scene/region/regioneventhost.h"
-#include "tq/scene/region/events.h"
+#include "tq/scene/region/scene/regioneventhost.h"
+#include "tq/scene/region/scene/events.h"
 #include "tq/system/events/events.h"
 
 namespace tq {

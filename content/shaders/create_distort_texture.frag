@@ -1,7 +1,10 @@
 #version 120
 // The distortion offsets of the frame: ripples inside fluids and heat shimmer
-// above torches, stored around 0.5 in red and green; blue marks where the
-// foreground hides them. The offsets are already weighted by the fluid and
+// above torches, stored in red and green around 128 of 255 (half an 8-bit
+// level above 0.5: stored as 0.5, no offset read back as a shift of the
+// whole scene, half a pixel and more at a close zoom, every block drawn a
+// blend of two texels at Highest); blue marks where the foreground hides
+// them. The offsets are already weighted by the fluid and
 // the heat, so every pixel is written opaque: blended over the texture's
 // opaque black, a clear pixel would read as the largest offset down and left
 // and shift the whole scene.
@@ -22,5 +25,5 @@ void main()
     vec2 ripple = vec2(sin(p.y * 0.35 + time * 2.0), cos(p.x * 0.3 + time * 1.7)) * 0.5 * fluid;
     vec2 shimmer = vec2(sin(p.y * 0.9 + time * 7.0), 0.0) * 0.25 * heat;
     vec2 offset = (ripple + shimmer) * (1.0 - fg);
-    gl_FragColor = vec4(0.5 + 0.5 * offset, fg, 1.0);
+    gl_FragColor = vec4((128.0 + 127.0 * clamp(offset, -1.0, 1.0)) / 255.0, fg, 1.0);
 }

@@ -40,59 +40,55 @@ uniform bool repeat;
 uniform bool repeatVertically;
 uniform bool sinkIntoSky;
 uniform vec2 starPictureSize;
+uniform sampler2D slopeTexture;
+uniform vec2 hueTurn;
 
-vec3 rotateHue(vec3 c, float angle)
+// The hue turned about the grey axis by the angle whose cosine and sine are
+// given (none for 1, 0).
+vec3 rotateHue(vec3 c, vec2 turn)
 {
     const vec3 k = vec3(0.57735);
-    float cosA = cos(angle);
-    return c * cosA + cross(k, c) * sin(angle) + k * dot(k, c) * (1.0 - cosA);
+    return c * turn.x + cross(k, c) * turn.y + k * dot(k, c) * (1.0 - turn.x);
 }
 
-// The picture at p, wrapped as the layer repeats; clear past the edges that
-// do not repeat.
-vec4 picture(vec2 p)
+// The software rasterizer runs both sides of every branch, so the program
+// has none around its texture reads: each read is made once, for every
+// pixel, and the choices are made with arithmetic.
+
+// Where p lies on the picture: 1 inside, 0 past an edge that does not
+// repeat; and p wrapped as the layer repeats.
+float onPicture(vec2 p)
 {
-    if ((!repeat && (p.x < 0.0 || p.x > 1.0)) || (!repeatVertically && (p.y < 0.0 || p.y > 1.0)))
-        return vec4(0.0);
-    if (repeat)
-        p.x = fract(p.x);
-    if (repeatVertically)
-        p.y = fract(p.y);
-    return texture2D(texture, p);
+    float x = repeat ? 1.0 : step(0.0, p.x) * step(p.x, 1.0);
+    float y = repeatVertically ? 1.0 : step(0.0, p.y) * step(p.y, 1.0);
+    return x * y;
+}
+vec2 wrapped(vec2 p)
+{
+    return vec2(repeat ? fract(p.x) : p.x, repeatVertically ? fract(p.y) : p.y);
 }
 
 void main()
 {
     vec2 uv = gl_TexCoord[0].xy;
-    // The texture window moves by these per pixel (taken before any branch:
-    // they are the same over the whole quad).
-    vec2 acrossPixel = dFdx(uv);
-    vec2 downPixel = dFdy(uv);
     // A picture shown once has nothing beside it, and one not repeated up
     // the view nothing above or below it: a layer's body ends where its
     // picture does, instead of its edge rows running on over the view.
-    if ((!repeat && (uv.x < 0.0 || uv.x > 1.0)) || (!repeatVertically && (uv.y < 0.0 || uv.y > 1.0))) {
-        gl_FragColor = vec4(0.0);
-        return;
-    }
-    vec4 c;
-    if (starPictureSize.x > 0.0 && starPictureSize.y > 0.0) {
-        vec2 texels = starPictureSize;
-        vec2 t = uv * texels;
-        vec2 cell = floor(t);
-        c = picture((cell + 0.5) / texels);
-        // Pixels from the texel's centre. A half-open span of a whole number
-        // of pixels holds that many pixel centres wherever it lies, so every
-        // star is the same size; it is set a quarter pixel off the centre,
-        // which often falls on a pixel's edge (a texel spans whole pixels).
-        vec2 fromCentre = (t - cell - 0.5) * max(zoom, 1.0);
-        float across = max(floor(zoom / 8.0 + 0.5), 1.0);
-        vec2 from = vec2(-0.5 * across - 0.25);
-        vec2 inside = step(from, fromCentre) * (1.0 - step(from + across, fromCentre));
-        c.a *= inside.x * inside.y;
-    } else {
-        c = picture(uv);
-    }
+    float shown = onPicture(uv);
+    float stars = float(starPictureSize.x > 0.0 && starPictureSize.y > 0.0);
+    vec2 texels = max(starPictureSize, vec2(1.0));
+    vec2 t = uv * texels;
+    vec2 cell = floor(t);
+    vec4 c = texture2D(texture, wrapped(mix(uv, (cell + 0.5) / texels, stars)));
+    // Pixels from the texel's centre. A half-open span of a whole number
+    // of pixels holds that many pixel centres wherever it lies, so every
+    // star is the same size; it is set a quarter pixel off the centre,
+    // which often falls on a pixel's edge (a texel spans whole pixels).
+    vec2 fromCentre = (t - cell - 0.5) * max(zoom, 1.0);
+    float starAcross = max(floor(zoom / 8.0 + 0.5), 1.0);
+    vec2 from = vec2(-0.5 * starAcross - 0.25);
+    vec2 inside = step(from, fromCentre) * (1.0 - step(from + starAcross, fromCentre));
+    c.a *= shown * mix(1.0, inside.x * inside.y, stars);
     // A scenery picture is seen at a texel a block and filtered smoothly, so
     // an outline that turns from clear to solid within a texel or two (a
     // ridge, a crown, a roof) would be a blur a block wide: it is drawn as a
@@ -104,29 +100,22 @@ void main()
     // four pixels, and at a ridge whose slope lay near the threshold they
     // turned the outline on and off in two-pixel flecks, noisy pale patches
     // along the top of the hills, with a misty fringe a texel high above it.
-    if (sinkIntoSky) {
-        float texel = max(zoom, 1.0);
-        vec2 across = acrossPixel * texel;
-        vec2 down = downPixel * texel;
-        float change = abs(picture(uv + across).a - picture(uv - across).a)
-                       + abs(picture(uv + down).a - picture(uv - down).a);
-        float perPixel = change / (2.0 * texel);
-        float crisp = clamp((c.a - 0.5) / max(perPixel * 1.5, 0.0001) + 0.5, 0.0, 1.0);
-        c.a = mix(c.a, crisp, smoothstep(0.3, 0.6, change));
-    }
+    // The slope picture gives that change (the cover a texel on less the
+    // cover a texel back, along and up) in one read.
+    float texel = max(zoom, 1.0);
+    vec2 slope = (texture2D(slopeTexture, wrapped(uv)).rg * 255.0 - 128.0) / 127.0;
+    float change = abs(slope.x) + abs(slope.y);
+    float perPixel = change / (2.0 * texel);
+    float crisp = clamp((c.a - 0.5) / max(perPixel * 1.5, 0.0001) + 0.5, 0.0, 1.0);
+    c.a = mix(c.a, crisp, smoothstep(0.3, 0.6, change) * float(sinkIntoSky));
     // Haze grows towards the horizon line (pixels from the top) and fades a
     // quarter of the view away from it.
     float fromTop = windowSize.y - gl_FragCoord.y;
     float nearHorizon = 1.0 - clamp(abs(fromTop - horizon) / max(windowSize.y * 0.25, 1.0), 0.0, 1.0);
     float depth = clamp(layerDepth, 0.0, 1.0);
-    float haze;
-    if (sinkIntoSky)
-        haze = depth + depth * (1.0 - depth) * nearHorizon * 0.5;
-    else
-        haze = nearHorizon * (1.0 - depth) * 0.5;
+    float haze = sinkIntoSky ? depth + depth * (1.0 - depth) * nearHorizon * 0.5 : nearHorizon * (1.0 - depth) * 0.5;
     c.rgb = mix(c.rgb, skyMaxColour.rgb, haze);
-    if (hueShift)
-        c.rgb = rotateHue(c.rgb, sin(time * 0.05) * 0.3);
+    c.rgb = rotateHue(c.rgb, hueShift ? hueTurn : vec2(1.0, 0.0));
     // A fine grain, a texel of the noise to a pixel, that moves with the
     // sky: at a texel a block it showed as a mosaic of block-sized squares
     // over every flat colour.

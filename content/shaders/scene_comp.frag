@@ -15,12 +15,19 @@ uniform vec2 invWindowSize;
 uniform float time;
 uniform float zoom;
 
+// Half the offset the distortion texture stores around 128 of 255: none
+// there, exactly.
+vec2 Offset(vec4 d)
+{
+    return (d.rg * 255.0 - 128.0) / 254.0;
+}
+
 void main()
 {
     vec2 uv = gl_FragCoord.xy * invWindowSize;
     if (enableDistortion) {
         vec4 d = texture2D(distortTexture, uv);
-        uv += (d.rg - 0.5) * invWindowSize * 6.0 * max(zoom, 0.001) * d.a;
+        uv += Offset(d) * invWindowSize * 6.0 * max(zoom, 0.001) * d.a;
     }
     vec4 backdrop = texture2D(backdropTexture, uv);
     vec4 bg = texture2D(bgTexture, uv);

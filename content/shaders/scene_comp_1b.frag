@@ -30,13 +30,20 @@ float cover(vec4 p)
     return p.a * step(0.5 / 255.0, max(p.r, max(p.g, p.b)));
 }
 
+// Half the offset the distortion texture stores around 128 of 255: none
+// there, exactly.
+vec2 Offset(vec4 d)
+{
+    return (d.rg * 255.0 - 128.0) / 254.0;
+}
+
 void main()
 {
     vec2 uv = gl_FragCoord.xy * invWindowSize;
     vec2 puv = uv;
     if (enableDistortion) {
         vec4 d = texture2D(distortTexture, uv);
-        puv += (d.rg - 0.5) * invWindowSize * 4.0 * max(zoom, 0.001) * d.a;
+        puv += Offset(d) * invWindowSize * 4.0 * max(zoom, 0.001) * d.a;
     }
     vec3 c = texture2D(incomingTexture, uv).rgb;
     float fg = texture2D(fgTexture, uv).a;

@@ -22,7 +22,7 @@
 #include "tq/game/newgameplan.h"
 #include "tq/game/planner/gameplanner.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
-#include "tq/scene/region/felling.h"
+#include "tq/scene/region/actions/felling.h"
 #include "tq/system/resources/templatemanager.h"
 #include "tq/world/blockinfo.h"
 #include "tq/world/blockmanager.h"

@@ -36,7 +36,7 @@
 #include "tq/platform/steamclient.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/gl/rendercontext.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/scene/scene.h"
 #include "tq/system/core/windowmaths.h"
 #include "tq/system/core/core.h"

@@ -32,7 +32,7 @@
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/main/frameloop.h"
 #include "tq/main/sceneswitch.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/systemerror.h"
 
 namespace tq::test {

@@ -31,7 +31,7 @@
 #include "tq/game/planner/gameplanner.h"
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/generator/test/testgenerator.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"

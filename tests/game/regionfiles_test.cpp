@@ -38,7 +38,7 @@
 #include "tq/game/items/itemfactory.h"
 #include "tq/game/objects/placedobjects.h"
 #include "tq/game/savedregion.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/entity/entity.h"
 #include "tq/world/blockdatabase.h"
 #include "tq/world/world.h"

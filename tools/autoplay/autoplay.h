@@ -42,9 +42,11 @@
 // keeps further off than a swing (a spear, a long blade) is stepped up to
 // over standing ground, at most four columns, and the body walks back once
 // the fight is over. One that keeps out of a swing's reach for 3 s is left
-// for 10 s unless it comes within a swing. Then the step goes on as it was:
-// a fight stops the clock the step's patience is counted by, for 40 s of
-// fighting in a step at most. A hurt player eats the quick slot's food with
+// for 10 s unless it comes within a swing; one within a swing that loses no
+// health for 4 s (no blow reaches it: under the floor, behind a block) is
+// left for 60 s unless the player is hurt meanwhile. Then the step goes on
+// as it was: a fight stops the clock the step's patience is counted by, for
+// 40 s of fighting in a step at most. A hurt player eats the quick slot's food with
 // the use-food key (the game fills the slot again from the bag) while what
 // it heals fits into the health lost, at rest or after a fight, and any of
 // it in a fight once the health is low.

@@ -10,7 +10,7 @@
 #include "tq/component/item.h"
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/gameplay/combatsystem.h"

@@ -22,7 +22,7 @@
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/scene/gamemenu/gamemenu.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/gameplay/healthsystem.h"

@@ -321,7 +321,7 @@ class Driver {
   double mGameClock = 0.0;  // every frame's time
   double mStepFought = 0.0;  // the fighting time of the step
   std::map<tq::EntityID, double> mLeftFoes;  // foes left, until when
-  std::set<tq::EntityID> mUnhurtFoes;         // of them, those a whole fight did not hurt
+  std::map<tq::EntityID, float> mUnhurtFoes;  // of them, those no blow reached: the health lost when left
   double mNextMeal = 0.0;  // the game clock before which no meal is looked for
   int mFrames = 0;
   int mStep = -1;

@@ -17,7 +17,7 @@
 #include "tq/game/items/iteminfo.h"
 #include "tq/game/items/itemmanager.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/input/inputaction.h"
@@ -41,6 +41,14 @@ constexpr double kFightSeconds = 20.0;
 constexpr double kSwingReach = 2.0;
 constexpr double kFightWaitSeconds = 3.0;
 constexpr double kLeaveSeconds = 10.0;
+
+// A foe within a swing that loses no health for this long stands where no
+// blow reaches it (under the floor, behind a block's corner): it is left,
+// and the way gone on with, as a player does. Such a foe is fought again
+// only once the player has been hurt since, or after the longer time: a
+// pair of them fought in turn held a step for ever.
+constexpr double kNoBlowSeconds = 4.0;
+constexpr double kUnreachedLeaveSeconds = 60.0;
 
 // Where on a creature the pointer goes: its middle, over its feet.
 constexpr double kFightAimHeight = 1.0;
@@ -125,9 +133,11 @@ tq::EntityID Driver::foeInReach() const {
     tq::Entity& e = ai.getEntity();
     if (!isFoe(e) || !within(e, kFightReach, kFightRows)) continue;
     const auto left = mLeftFoes.find(e.id);
-    if (left != mLeftFoes.end() && mGameClock < left->second &&
-        (mUnhurtFoes.count(e.id) > 0 || !within(e, kSwingReach, kFightRows))) {
-      continue;
+    if (left != mLeftFoes.end() && mGameClock < left->second) {
+      const auto unreached = mUnhurtFoes.find(e.id);
+      if (unreached != mUnhurtFoes.end() ? mHealthLost <= unreached->second : !within(e, kSwingReach, kFightRows)) {
+        continue;
+      }
     }
     const double d = std::fabs(e.position.x - position().x);
     if (d <= nearest) {
@@ -243,18 +253,36 @@ void Driver::fightBack(tq::EntityID foe) {
   double close = mGameClock;
   const double from = position().x;
   const float foeHealth = tq::gCore->entitySystem->getEntity(foe).get<tq::Health>().health;
-  float foeBefore = foeHealth;
+  float lowest = foeHealth;
+  double unreached = 0.0;  // time within a swing since the last blow landed
+  bool leftUnreached = false;
+  const char* why = "its time up";
   mUnhurtFoes.erase(foe);
   while (mGameClock - start < kFightSeconds && tq::gCore->entitySystem->has(foe)) {
     tq::Entity& e = tq::gCore->entitySystem->getEntity(foe);
-    if (!isFoe(e) || !within(e, kFightDraw, kFightDrawRows)) break;
-    // A blow that lands counts as close: a long reach and the steps back
-    // while the foe recovers keep it further off than a swing.
-    const float foeNow = e.get<tq::Health>().health;
-    if (within(e, kSwingReach, kFightRows) || foeNow < foeBefore) close = mGameClock;
-    foeBefore = foeNow;
+    if (!isFoe(e) || !within(e, kFightDraw, kFightDrawRows)) {
+      why = isFoe(e) ? "drawn off" : "down";
+      break;
+    }
+    if (within(e, kSwingReach, kFightRows)) {
+      close = mGameClock;
+      unreached += mOptions.frameSeconds;
+    }
+    // A blow that lands counts as close too: a long reach and the steps
+    // back while the foe recovers keep it further off than a swing.
+    if (e.get<tq::Health>().health < lowest) {
+      lowest = e.get<tq::Health>().health;
+      unreached = 0.0;
+      close = mGameClock;
+    }
     if (mGameClock - close > kFightWaitSeconds) {
       mLeftFoes[foe] = mGameClock + kLeaveSeconds;
+      why = "left out of a swing";
+      break;
+    }
+    if (unreached > kNoBlowSeconds) {
+      leftUnreached = true;
+      why = "left where no blow reaches it";
       break;
     }
     if (health() < kUrgentShare * mFullHealth) {
@@ -275,20 +303,21 @@ void Driver::fightBack(tq::EntityID foe) {
       TraceFoe(*mOptions.trace, tq::gCore->entitySystem->getEntity(foe), body());
     }
   }
+  if (!tq::gCore->entitySystem->has(foe)) why = "down";
   releaseButton();
   steerKeys(0);
   pointNowhere();
-  // A foe no blow of the whole fight hurt (out of the swing's line, behind
-  // a block's corner) is left, and the way gone on with, as a player does:
-  // within a swing too, where a fight again would go no better.
-  if (mGameClock - start >= kFightSeconds && tq::gCore->entitySystem->has(foe) &&
-      tq::gCore->entitySystem->getEntity(foe).get<tq::Health>().health >= foeHealth) {
-    mLeftFoes[foe] = mGameClock + kLeaveSeconds;
-    mUnhurtFoes.insert(foe);
+  // A foe no blow reached is left, within a swing too, where a fight again
+  // would go no better, until it hurts the player.
+  if (leftUnreached || (mGameClock - start >= kFightSeconds && tq::gCore->entitySystem->has(foe) &&
+                        tq::gCore->entitySystem->getEntity(foe).get<tq::Health>().health >= foeHealth)) {
+    mLeftFoes[foe] = mGameClock + kUnreachedLeaveSeconds;
+    mUnhurtFoes[foe] = mHealthLost;
   }
-  // Back to where the fight began, along the ground it came over.
+  // Back to where the fight began, along the ground it came over; a foe
+  // that comes at the body meanwhile is fought at once.
   const double back = mGameClock + kBackSeconds;
-  while (alive() && mGameClock < back && std::fabs(position().x - from) > kCentred) {
+  while (alive() && mGameClock < back && std::fabs(position().x - from) > kCentred && foeInReach() == tq::InvalidID) {
     steerToward(from);
     tick();
   }
@@ -299,7 +328,8 @@ void Driver::fightBack(tq::EntityID foe) {
     *mOptions.trace << "fight over at " << mGameClock << ": the foe "
                     << (gone ? std::string("gone")
                              : "at health " + Seconds(tq::gCore->entitySystem->getEntity(foe).get<tq::Health>().health))
-                    << ", the player at " << health() << (gone ? "" : ", it at " + offsetText(foe)) << "\n";
+                    << ", the player at " << health() << (gone ? "" : ", it at " + offsetText(foe)) << " (" << why
+                    << ")\n";
   }
   if (slot >= 0 && slot < 8) selectSlot(slot);
   restoreInput(held);

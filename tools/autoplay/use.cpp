@@ -37,7 +37,7 @@
 #include "tq/gui/itemgrid.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/input/inputaction.h"

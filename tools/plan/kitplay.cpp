@@ -17,7 +17,7 @@
 #include "tq/game/items/itemmanager.h"
 #include "tq/game/items/recipe.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/resources/womanager.h"

@@ -13,7 +13,7 @@
 #include "tq/component/item.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/world/blockinfo.h"

@@ -26,7 +26,7 @@
 #include "tq/physics/physicsblocks.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/sprites/spriteloader.h"
-#include "tq/scene/region/regioncamera.h"
+#include "tq/scene/region/view/regioncamera.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/fluids/fluidmanager.h"

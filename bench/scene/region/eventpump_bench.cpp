@@ -22,7 +22,7 @@
 #include "support/figure.h"
 #include "support/scene_bench.h"
 #include "tq/common/random/crandom.h"
-#include "tq/scene/region/events.h"
+#include "tq/scene/region/scene/events.h"
 #include "tq/system/core/core.h"
 #include "tq/system/events/events.h"
 #include "tq/world/blockdatabase.h"

@@ -35,7 +35,7 @@
 #include "tq/common/data/jsontools.h"
 #include "tq/common/random/crandom.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/core/gputable.h"
 #include "tq/system/core/graphicssettings.h"

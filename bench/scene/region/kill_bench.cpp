@@ -21,7 +21,7 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/component/health.h"
 #include "tq/component/mob.h"
-#include "tq/scene/region/events.h"
+#include "tq/scene/region/scene/events.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"

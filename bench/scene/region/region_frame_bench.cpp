@@ -22,7 +22,7 @@
 #include "tq/common/random/crandom.h"
 #include "tq/component/mob.h"
 #include "tq/renderer/sprites/blockspritemanager.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/mobs/mobspawner.h"

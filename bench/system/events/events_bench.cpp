@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "tq/scene/region/events.h"
+#include "tq/scene/region/scene/events.h"
 #include "tq/system/events/events.h"
 
 namespace {

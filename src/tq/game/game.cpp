@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "tq/common/data/dictionary.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/overworld/overworld.h"
 

@@ -23,7 +23,7 @@
 #include "tq/game/savedregion.h"
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/renderer/renderer.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/fluids/firemanager.h"
 #include "tq/system/fluids/fluidmanager.h"

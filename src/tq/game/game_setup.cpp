@@ -29,7 +29,7 @@
 #include "tq/game/plans/plandiagram.h"
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/main/folders.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/audio/musicmanager.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"

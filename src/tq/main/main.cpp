@@ -48,7 +48,7 @@
 #include "tq/scene/exitscene.h"
 #include "tq/scene/loadingscene.h"
 #include "tq/scene/menuscene/menuscene.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/input/gamecontrollers.h"
 #include "tq/system/resources/resourcemanager.h"

@@ -300,6 +300,10 @@ class Renderer {
   Sprite mTorchHaloSprite;
   Sprite mTorchFlareSimpleSprite;
   Sprite mTorchFlareHardSprite;
+  // How far from its centre each light sprite's picture has any cover, in
+  // texels (zero: the whole picture), for the picture it was found in.
+  mutable const sf::Texture* mLightReachOf[3] = {nullptr, nullptr, nullptr};
+  mutable float mLightReach[3] = {0.0f, 0.0f, 0.0f};
   Sprite mBubbleSmallSprite;
   Sprite mBubbleSprite;
   Sprite mSpeechTailSprite;
@@ -579,6 +583,14 @@ class Renderer {
     bool repeat = true;
     bool repeatVertically = false;
     bool alwaysDrawn = false;  // also at the lowest quality and on the legacy path
+    // How the picture's cover changes a texel either side of each texel,
+    // made from sfTexture (wrapped as the layer repeats) on its first draw.
+    mutable std::shared_ptr<sf::Texture> slopes;
+    mutable const sf::Texture* slopesOf = nullptr;
+    mutable int slopesWrap = -1;
+    // The texels the picture covers at all (x, y, width, height), found with
+    // the slopes; the layer is drawn over them alone.
+    mutable sf::IntRect covered;
   };
 
   void setSkyColour(sf::Color colour, bool hueShift);

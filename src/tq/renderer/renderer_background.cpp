@@ -2,6 +2,7 @@
 // drawing through the layer program, the menus' shared layers, the weather
 // layer and the order of the backdrop pass.
 
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 
@@ -9,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "tq/common/random/crandom.h"
 #include "tq/common/log.h"
@@ -36,6 +38,61 @@ constexpr float kQuarterPi = 0.785398f;
 bool Legacy() { return gCore != nullptr && gCore->graphicsSettings.legacyRenderer; }
 int BackgroundQuality() { return gCore != nullptr ? gCore->graphicsSettings.backgroundQuality : 0; }
 double ChunksWide() { return gCore != nullptr && gCore->world != nullptr ? gCore->world->chunksWide() : 3; }
+
+// The layer program sharpens a picture's outline by how much its cover
+// changes a texel either side of the pixel. Read there from the picture,
+// that took four more filtered reads a pixel, which the software rasterizer
+// pays in full over every layer: this picture holds the same change, the
+// cover of the next texel less that of the one before, across in red and up
+// in green (128 for none, 127 steps each way), so that one filtered read of
+// it gives what the four did. Past an edge that does not repeat the cover is
+// clear, as the program reads it.
+std::shared_ptr<sf::Texture> MakeSlopes(const sf::Texture& picture, bool repeatX, bool repeatY, sf::IntRect& covered) {
+  const sf::Image image = picture.copyToImage();
+  const sf::Vector2u size = image.getSize();
+  const int w = static_cast<int>(size.x);
+  const int h = static_cast<int>(size.y);
+  if (w == 0 || h == 0) return nullptr;
+  const sf::Uint8* pixels = image.getPixelsPtr();
+  auto cover = [&](int x, int y) -> int {
+    if (x < 0 || x >= w) {
+      if (!repeatX) return 0;
+      x = (x + w) % w;
+    }
+    if (y < 0 || y >= h) {
+      if (!repeatY) return 0;
+      y = (y + h) % h;
+    }
+    return pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 + 3];
+  };
+  auto encode = [](int change) {
+    return static_cast<sf::Uint8>(128 + static_cast<int>(std::lround(change * 127.0 / 255.0)));
+  };
+  std::vector<sf::Uint8> slopes(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  int left = w, top = h, right = -1, bottom = -1;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (cover(x, y) > 0) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+      sf::Uint8* out = &slopes[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+      out[0] = encode(cover(x + 1, y) - cover(x - 1, y));
+      out[1] = encode(cover(x, y + 1) - cover(x, y - 1));
+      out[2] = 0;
+      out[3] = 255;
+    }
+  }
+  covered = right < 0 ? sf::IntRect() : sf::IntRect(left, top, right - left + 1, bottom - top + 1);
+  auto texture = std::make_shared<sf::Texture>();
+  if (!texture->create(size.x, size.y)) return nullptr;
+  texture->update(slopes.data());
+  texture->setSmooth(true);
+  texture->setRepeated(repeatX || repeatY);
+  return texture;
+}
 
 double Draw01() { return static_cast<double>(CRand()) / CRAND_MAX; }
 double DrawOffset() { return CRand() % 513; }
@@ -254,6 +311,16 @@ void Renderer::drawLayer(RenderContext& context, sf::Vector2<double> centre, dou
     depth = (d - 1.0f) * naturalLight() + 1.0f;
   }
 
+  // Made before the program is bound: making a texture binds it.
+  const int wrap = (layer.repeat ? 1 : 0) | (layer.repeatVertically ? 2 : 0);
+  if (!skyBody && (layer.slopesOf != layer.sfTexture || layer.slopesWrap != wrap)) {
+    layer.covered = sf::IntRect(0, 0, static_cast<int>(layer.sfTexture->getSize().x),
+                                static_cast<int>(layer.sfTexture->getSize().y));
+    layer.slopes = MakeSlopes(*layer.sfTexture, layer.repeat, layer.repeatVertically, layer.covered);
+    layer.slopesOf = layer.sfTexture;
+    layer.slopesWrap = wrap;
+  }
+
   Shaders::render_background_layer& program = *mBackgroundLayerShader;
   context.bindShader(program);
   program.setZoom(static_cast<float>(z));
@@ -264,12 +331,14 @@ void Renderer::drawLayer(RenderContext& context, sf::Vector2<double> centre, dou
   program.setRepeatVertically(layer.repeatVertically);
   program.setSinkIntoSky(!skyBody);
   program.setStarPictureSize(starPoints ? sf::Vector2f(layer.sfTexture->getSize()) : sf::Vector2f());
+  // A body in the sky keeps its outline as drawn and reads no slopes.
+  program.setSlopeTexture(!skyBody && layer.slopes ? layer.slopes.get() : mRandomnessTexture);
   program.setSkyMaxColour(skyColour());
   program.setWindowSize(size);
   program.setHorizon(static_cast<float>(horizonPx));
   program.setHorizontalShift(static_cast<float>(shift));
   program.setTime(static_cast<float>(mTime + mTimeOffset));
-  program.setHueShift(mHueShift);
+  program.setHueShiftAt(mHueShift, static_cast<float>(mTime + mTimeOffset));
 
   const double baseX = (centre.x - 128.0 * ChunksWide()) * layer.parallaxX * 8.0 * zoom + std::floor(w / 2.0);
   const double baseY = (centre.y - 8.0 - horizon) * layer.parallaxY * 8.0 * zoom + std::floor(h / 2.0) + 64.0 * zoom;
@@ -283,13 +352,48 @@ void Renderer::drawLayer(RenderContext& context, sf::Vector2<double> centre, dou
 
   const sf::Color top = glow ? sf::Color::Black : layer.topColour;
   const sf::Color bottom = glow ? sf::Color::Black : layer.bottomColour;
-  auto f = [](double v) { return static_cast<float>(v); };
-  const sf::Vertex quad[4] = {
-      {{0.0f, 0.0f}, top, {f(uL + sway), f(vT)}},
-      {{f(w), 0.0f}, top, {f(uL + tw + sway), f(vT)}},
-      {{f(w), f(h)}, bottom, {f(uL + tw), f(vT + th)}},
-      {{0.0f, f(h)}, bottom, {f(uL), f(vT + th)}},
+  // The picture's texel at a pixel, and the colour, are the same affine
+  // functions of the pixel over the whole view (the sway slants the
+  // columns). Away from the texels the picture covers, by more than the
+  // filter and the slopes reach, the program draws nothing (no cover, and
+  // no outline at a texel of 1.5 pixels or more), so the quad is cut down to
+  // them along each way the layer does not repeat.
+  auto texelAt = [&](double x, double y) {
+    return sf::Vector2<double>(uL + sway * (1.0 - y / h) + tw * x / w, vT + th * y / h);
   };
+  double x0 = 0.0, y0 = 0.0, x1 = w, y1 = h;
+  if (!skyBody && z >= 1.5 && layer.slopesOf == layer.sfTexture && h > 0.0 && w > 0.0) {
+    constexpr double kReach = 1.0;
+    const sf::IntRect& covered = layer.covered;
+    if (!layer.repeatVertically) {
+      y0 = std::max(y0, (covered.top - kReach - vT) * h / th);
+      y1 = std::min(y1, (covered.top + covered.height + kReach - vT) * h / th);
+    }
+    if (!layer.repeat) {
+      // Texel columns are slanted by the sway: the widest span over the rows.
+      const double from = covered.left - kReach, to = covered.left + covered.width + kReach;
+      const double slantTop = uL + sway * (1.0 - y0 / h), slantBottom = uL + sway * (1.0 - y1 / h);
+      x0 = std::max(x0, (from - std::max(slantTop, slantBottom)) * w / tw);
+      x1 = std::min(x1, (to - std::min(slantTop, slantBottom)) * w / tw);
+    }
+    if (covered.width <= 0 || x1 <= x0 || y1 <= y0) {
+      context.unbindShader();
+      return;
+    }
+  }
+  auto colourAt = [&](double y) {
+    const double k = y / h;
+    auto mix = [k](sf::Uint8 a, sf::Uint8 b) {
+      return static_cast<sf::Uint8>(std::lround(static_cast<double>(a) + (static_cast<double>(b) - a) * k));
+    };
+    return sf::Color(mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), mix(top.a, bottom.a));
+  };
+  auto f = [](double v) { return static_cast<float>(v); };
+  auto vertex = [&](double x, double y) {
+    const sf::Vector2<double> t = texelAt(x, y);
+    return sf::Vertex({f(x), f(y)}, colourAt(y), {f(t.x), f(t.y)});
+  };
+  const sf::Vertex quad[4] = {vertex(x0, y0), vertex(x1, y0), vertex(x1, y1), vertex(x0, y1)};
   sf::RenderStates states(layer.additive ? sf::BlendAdd : sf::BlendAlpha);
   states.texture = layer.sfTexture;
   context.drawVerticesWithBoundShader(quad, 4, sf::Quads, states);

@@ -3,9 +3,14 @@
 // grids, physics shapes).
 
 #include <SFML/Graphics/CircleShape.hpp>
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderStates.hpp>
+#include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 #include <cstdint>
 
@@ -47,8 +52,35 @@ void AddEach(std::vector<LightSpriteDraw>& out, const std::vector<sf::Vector2<do
   for (const sf::Vector2<double>& p : points) out.push_back({kind, p, scale, colour});
 }
 
-// Draws the records with the core's textured program bound, then leaves the
-// three light sprites at scale 1 and opaque white.
+// The corners of the polygon a light sprite is drawn as: the light pictures
+// are discs of light, clear towards the corners of their squares, and the
+// software rasterizer pays for every pixel a quad covers, clear or not.
+constexpr int kLightSides = 16;
+
+// The farthest a texel with any cover lies from the picture's centre, with
+// the reach of the smooth filter (a texel's diagonal); zero when that is not
+// inside the square.
+float CoverReach(const sf::Texture& texture) {
+  const sf::Image image = texture.copyToImage();
+  const sf::Vector2u size = image.getSize();
+  if (size.x == 0 || size.y == 0) return 0.0f;
+  const float cx = static_cast<float>(size.x) * 0.5f;
+  const float cy = static_cast<float>(size.y) * 0.5f;
+  float farthest = 0.0f;
+  for (unsigned y = 0; y < size.y; ++y) {
+    for (unsigned x = 0; x < size.x; ++x) {
+      if (image.getPixel(x, y).a == 0) continue;
+      farthest = std::max(farthest, std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy));
+    }
+  }
+  const float reach = (farthest + 1.5f) / std::cos(3.14159265f / kLightSides);
+  return reach < std::min(cx, cy) ? reach : 0.0f;
+}
+
+// Draws the records with the core's textured program bound, each as the
+// sprite would be (at its place, scale and colour), the records of one
+// picture in a row in one go, then leaves the three light sprites at scale 1
+// and opaque white.
 void DrawLightSprites(Renderer& r, RenderContext& context, const std::vector<LightSpriteDraw>& draws,
                       const sf::RenderStates& states) {
   if (gCore == nullptr || gCore->camera == nullptr || gCore->defaultTexturedShader == nullptr) return;
@@ -57,13 +89,56 @@ void DrawLightSprites(Renderer& r, RenderContext& context, const std::vector<Lig
   context.bindShader(shader);
   shader.setTexture(sf::Shader::CurrentTexture);
   Sprite* sprites[] = {&r.mTorchHaloSprite, &r.mTorchFlareSimpleSprite, &r.mTorchFlareHardSprite};
+  std::vector<sf::Vertex> vertices;
+  int batchKind = -1;
+  auto flush = [&] {
+    if (batchKind < 0 || vertices.empty()) return;
+    sf::RenderStates batchStates(states);
+    batchStates.texture = sprites[batchKind]->getTexture();
+    context.drawVerticesWithBoundShader(vertices.data(), vertices.size(), sf::Triangles, batchStates);
+    vertices.clear();
+  };
   for (const LightSpriteDraw& d : draws) {
-    Sprite& sprite = *sprites[static_cast<int>(d.kind)];
-    sprite.setScale(d.scale, d.scale);
-    sprite.setColor(d.colour);
-    sprite.setPosition(camera.worldToView(d.position));
-    context.drawWithBoundShader(sprite, states);
+    const int kind = static_cast<int>(d.kind);
+    Sprite& sprite = *sprites[kind];
+    const sf::Texture* texture = sprite.getTexture();
+    if (texture == nullptr) continue;
+    if (kind != batchKind) {
+      flush();
+      batchKind = kind;
+    }
+    if (r.mLightReachOf[kind] != texture) {
+      r.mLightReach[kind] = CoverReach(*texture);
+      r.mLightReachOf[kind] = texture;
+    }
+    const sf::IntRect rect = sprite.getTextureRect();
+    const sf::Vector2f origin = sprite.getOrigin();
+    const sf::Vector2f at = camera.worldToView(d.position);
+    const sf::Vector2f centre(static_cast<float>(rect.left) + static_cast<float>(rect.width) * 0.5f,
+                              static_cast<float>(rect.top) + static_cast<float>(rect.height) * 0.5f);
+    auto vertex = [&](sf::Vector2f texel) {
+      const sf::Vector2f local(texel.x - static_cast<float>(rect.left), texel.y - static_cast<float>(rect.top));
+      return sf::Vertex(at + (local - origin) * d.scale, d.colour, texel);
+    };
+    const float reach = r.mLightReach[kind];
+    if (reach > 0.0f) {
+      for (int i = 0; i < kLightSides; ++i) {
+        const float a0 = 6.2831853f * static_cast<float>(i) / kLightSides;
+        const float a1 = 6.2831853f * static_cast<float>(i + 1) / kLightSides;
+        vertices.push_back(vertex(centre));
+        vertices.push_back(vertex(centre + sf::Vector2f(std::cos(a0), std::sin(a0)) * reach));
+        vertices.push_back(vertex(centre + sf::Vector2f(std::cos(a1), std::sin(a1)) * reach));
+      }
+    } else {
+      const sf::Vector2f corner[4] = {
+          {static_cast<float>(rect.left), static_cast<float>(rect.top)},
+          {static_cast<float>(rect.left + rect.width), static_cast<float>(rect.top)},
+          {static_cast<float>(rect.left + rect.width), static_cast<float>(rect.top + rect.height)},
+          {static_cast<float>(rect.left), static_cast<float>(rect.top + rect.height)}};
+      for (int i : {0, 1, 2, 0, 2, 3}) vertices.push_back(vertex(corner[i]));
+    }
   }
+  flush();
   for (Sprite* sprite : sprites) {
     sprite->setScale(1.0f, 1.0f);
     sprite->setColor(sf::Color::White);

@@ -241,12 +241,13 @@ void Renderer::drawMoon(RenderContext& context, sf::Vector2<double> centre, doub
   program.setRepeatVertically(false);
   program.setSinkIntoSky(false);
   program.setStarPictureSize({0.0f, 0.0f});
+  program.setSlopeTexture(mRandomnessTexture);
   program.setSkyMaxColour(skyColour());
   program.setWindowSize(size);
   program.setHorizon(static_cast<float>(horizonPx));
   program.setHorizontalShift(static_cast<float>(shift));
   program.setTime(static_cast<float>(mTime + mTimeOffset));
-  program.setHueShift(mHueShift);
+  program.setHueShiftAt(mHueShift, static_cast<float>(mTime + mTimeOffset));
   context.drawWithBoundShader(mMoon.moonSprite, sf::RenderStates::Default);
   context.unbindShader();
 }

@@ -388,6 +388,7 @@ void Renderer::drawAsteroids(RenderContext& context, sf::Vector2<double> centre,
     program.setRepeatVertically(false);
     program.setSinkIntoSky(false);
     program.setStarPictureSize({0.0f, 0.0f});
+    program.setSlopeTexture(mRandomnessTexture);
     program.setSkyMaxColour(DarkenColor(skyColour(), 0.4f));
     program.setWindowSize({width, height});
     program.setHorizon(static_cast<float>(((centre.y - horizon) * 0.01 + view.height / pixelsPerBlock * 0.5) *
@@ -395,7 +396,7 @@ void Renderer::drawAsteroids(RenderContext& context, sf::Vector2<double> centre,
     program.setHorizontalShift(
         static_cast<float>((view.width / pixelsPerBlock * 0.5 + centre.x * 0.1) * pixelsPerBlock));
     program.setTime(static_cast<float>(mTime + mTimeOffset));
-    program.setHueShift(mHueShift);
+    program.setHueShiftAt(mHueShift, static_cast<float>(mTime + mTimeOffset));
   }
   for (Asteroid& asteroid : mAsteroids) {
     const double sx = view.screenX(asteroid.x);

@@ -16,7 +16,7 @@
 #include "tq/component/effectable.h"
 #include "tq/component/health.h"
 #include "tq/component/inventory.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"

@@ -12,7 +12,7 @@
 
 #include "fuzz/harness/fuzz.h"
 #include "tq/common/data/archive.h"
-#include "tq/scene/region/regioncamera.h"
+#include "tq/scene/region/view/regioncamera.h"
 #include "tq/world/blockdatabase.h"
 #include "tq/world/world.h"
 

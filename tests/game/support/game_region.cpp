@@ -5,7 +5,7 @@
 
 #include "scene/support/test_game.h"
 #include "tq/generator/framework/worldgenerator.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/world/world.h"
 

@@ -15,7 +15,7 @@
 #include "system/support/core_fixture.h"
 #include "tq/common/random/crandom.h"
 #include "tq/game/items/itemglobals.h"
-#include "tq/scene/region/events.h"
+#include "tq/scene/region/scene/events.h"
 #include "tq/system/core/core.h"
 #include "tq/system/events/events.h"
 #include "tq/world/world.h"

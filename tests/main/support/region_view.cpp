@@ -6,7 +6,7 @@
 #include "tq/renderer/camera.h"
 #include "tq/renderer/cameracontroller.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/scene/region/regioncamera.h"
+#include "tq/scene/region/view/regioncamera.h"
 #include "tq/system/core/windowmaths.h"
 
 namespace tq::test {

@@ -10,7 +10,7 @@
 #include "tq/common/data/archive.h"
 #include "tq/common/data/zipfile.h"
 #include "tq/game/savedregion.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/world/blockdatabase.h"
 #include "tq/world/regiontype.h"
 #include "tq/world/world.h"

@@ -36,8 +36,9 @@ std::vector<std::string> UniformNames() {
   return names;
 }
 
+// A uniform a program is given but need not read: "unused" names it.
 template <typename T>
-void CheckProgram(const char* name) {
+void CheckProgram(const char* name, const char* unused = nullptr) {
   SCOPED_TRACE(name);
   const std::vector<std::string> names = UniformNames<T>();
   tq::test::UseContentHost({64, 48});
@@ -52,8 +53,10 @@ void CheckProgram(const char* name) {
   ASSERT_NE(source, nullptr);
   auto program = tq::CreateGlShaderProgram();
   ASSERT_TRUE(program->loadFromMemory(tq::SharedVertexText(), source->text));
-  for (const std::string& uniform : names)
+  for (const std::string& uniform : names) {
+    if (unused != nullptr && uniform == unused) continue;
     EXPECT_NE(program->getUniformLocation(uniform.c_str()), -1) << uniform << " is not an active uniform";
+  }
 }
 
 sf::Texture SolidTexture(sf::Color colour) {
@@ -265,7 +268,8 @@ TEST(Programs, EveryResourceProgramCompilesWithItsUniforms) {
   CheckProgram<S::blur_v_alpha>("blur_v_alpha");
   CheckProgram<S::create_distort_texture>("create_distort_texture");
   CheckProgram<S::light_and_composite_fluid>("light_and_composite_fluid");
-  CheckProgram<S::render_background_layer>("render_background_layer");
+  // The layers' hue turns with the clock, worked out once a draw (hueTurn).
+  CheckProgram<S::render_background_layer>("render_background_layer", "time");
   CheckProgram<S::render_drop_shadow>("render_drop_shadow");
   CheckProgram<S::render_portrait>("render_portrait");
   CheckProgram<S::render_sprite>("render_sprite");

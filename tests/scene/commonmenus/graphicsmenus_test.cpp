@@ -21,7 +21,7 @@
 #include "tq/gui/gui.h"
 #include "tq/gui/ingame/ingamegui.h"
 #include "tq/gui/menu.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/graphicssettings.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/input/inputaction.h"

@@ -21,7 +21,7 @@
 #include "tq/gui/ingame/ingamegui.h"
 #include "tq/gui/menu.h"
 #include "tq/scene/commonmenus/settingsmenus.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/audio/musicmanager.h"
 #include "tq/system/audio/soundbuffer.h"
 #include "tq/system/audio/soundmanager.h"

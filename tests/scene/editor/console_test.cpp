@@ -14,7 +14,7 @@
 #include "scene/support/event_host.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/gameplay/charactermanager.h"
 #include "tq/system/core/core.h"
 #include "tq/system/events/events.h"

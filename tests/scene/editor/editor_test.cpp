@@ -32,7 +32,7 @@
 #include "tq/renderer/tiles/fowmanager.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/input/inputaction.h"

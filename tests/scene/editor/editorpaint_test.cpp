@@ -16,7 +16,7 @@
 #include "tq/common/random/crandom.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/events/events.h"
 #include "tq/system/input/inputmanager.h"

@@ -15,7 +15,7 @@
 #include "scene/support/fake_game.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/main/imguibinding.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/resources/plantmanager.h"
 

@@ -18,7 +18,7 @@
 #include "tq/gui/itemgrid.h"
 #include "tq/game/items/iteminfo.h"
 #include "tq/scene/editor/editorpalettes.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/resources/plantmanager.h"
 #include "tq/system/resources/templatemanager.h"

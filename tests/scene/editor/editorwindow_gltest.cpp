@@ -19,7 +19,7 @@
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 
 namespace tq::test {

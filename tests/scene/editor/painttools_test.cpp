@@ -16,7 +16,7 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/events/events.h"
 #include "tq/system/fluids/fluidmanager.h"

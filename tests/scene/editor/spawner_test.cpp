@@ -24,7 +24,7 @@
 #include "tq/component/item.h"
 #include "tq/component/mob.h"
 #include "tq/game/items/iteminfo.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/calldelayed.h"
 #include "tq/system/gameplay/charactermanager.h"
 #include "tq/system/core/core.h"

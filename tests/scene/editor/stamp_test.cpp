@@ -18,7 +18,7 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/game/items/itemfactory.h"
 #include "tq/generator/framework/worldobjectpopulation.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/resources/templatemanager.h"

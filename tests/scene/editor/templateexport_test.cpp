@@ -23,7 +23,7 @@
 #include "tq/common/data/archive.h"
 #include "tq/common/data/resourceid.h"
 #include "tq/component/worldobject.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/fluids/fluidmanager.h"

@@ -14,7 +14,7 @@
 #include "tq/common/data/dictionary.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/tiles/lightingmanager.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/audio/musicmanager.h"
 #include "tq/system/audio/soundmanager.h"
 #include "tq/system/core/core.h"

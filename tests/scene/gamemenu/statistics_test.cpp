@@ -15,7 +15,7 @@
 #include "scene/support/gamemenu_fixture.h"
 #include "tq/common/data/dictionary.h"
 #include "tq/game/exitstate.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/gameplay/charactermanager.h"
 #include "tq/system/input/inputaction.h"

@@ -10,7 +10,7 @@
 #include "physics/support/physics_world.h"
 #include "scene/support/event_host.h"
 #include "tq/component/humanoid.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"

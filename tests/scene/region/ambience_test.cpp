@@ -10,7 +10,7 @@
 #include "physics/support/physics_world.h"
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/renderer/camera.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/fluids/firemanager.h"
 #include "tq/system/fluids/fluidmanager.h"
 #include "tq/system/gameplay/particlesystem.h"

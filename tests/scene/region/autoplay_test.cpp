@@ -46,7 +46,7 @@
 #include "tq/physics/box2dcompat.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"
@@ -996,6 +996,34 @@ TEST_F(Autoplay, AFoeByALaddersTopIsFoughtFromTheLedgeNotTheLadder) {
   EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
   EXPECT_FALSE(gCore->entitySystem->has(foe) && gCore->entitySystem->getEntity(foe).get<Health>().health > 0.0f)
       << "the wild man is still up";
+  EXPECT_EQ(game->gameErrors(), 0);
+}
+
+// A wild man shut in a pocket under the floor beside the player's start,
+// three rows down: within a swing, but no blow goes through the soil. It is
+// left after a few swings and the walk goes on. Fought for a fight's whole
+// time (and again each time it was no longer left), such foes held a step
+// until its time ran out.
+TEST_F(Autoplay, AFoeNoBlowReachesIsLeftAndTheWalkGoesOn) {
+  enter(Join(Box(-1, -1, -3, -1, nullptr), std::vector<Put>{{-1, 0, "block/soil"}}), {"item/sword", nullptr, 0});
+  if (HasFatalFailure()) return;
+  MobSpawnRequest request;
+  request.type = MobType::Humanoid;
+  request.humanType = HumanType::PrimalSavageWeak;
+  request.autoPosition = false;
+  request.seed = 100;
+  request.x = middle - 0.5;
+  request.y = feet() - 3 + 0.5;
+  const EntityID foe = gCore->mobSpawner->spawnHuman(request);
+  ASSERT_NE(foe, InvalidID);
+  gCore->entitySystem->getEntity(foe).get<AIControl>().halted = true;
+  game->runFrames(5);
+  const Route route = WalkAlong(*this, 9);
+  const PlayResult result = play(route, at(9, 0));
+  EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+  EXPECT_LT(result.gameSeconds, 12.0) << "the fight held the walk";
+  ASSERT_TRUE(gCore->entitySystem->has(foe));
+  EXPECT_GT(gCore->entitySystem->getEntity(foe).get<Health>().health, 0.0f) << "a blow went through the soil";
   EXPECT_EQ(game->gameErrors(), 0);
 }
 

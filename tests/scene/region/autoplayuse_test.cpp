@@ -32,7 +32,7 @@
 #include "tq/gui/ingame/ingamegui.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
 #include "tq/scene/gamemenu/gamemenu.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/component/worldobject.h"

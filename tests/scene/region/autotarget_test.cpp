@@ -29,7 +29,7 @@
 #include "tq/game/items/iteminfo.h"
 #include "tq/physics/box2dcompat.h"
 #include "tq/physics/physicscomponent.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/input/inputmanager.h"

@@ -46,7 +46,7 @@
 #include "tq/platform/steamclient.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/renderer.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/world/region.h"
 #include "tq/world/world.h"

@@ -33,7 +33,7 @@
 #include "tq/main/folders.h"
 #include "tq/platform/steamclient.h"
 #include "tq/renderer/renderer.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/audio/soundmanager.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"

@@ -9,8 +9,8 @@
 #include "tq/gui/ingame/ingamegui.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/scene/region/regioncamera.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/view/regioncamera.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/world/region.h"
 #include "tq/world/world.h"
 

@@ -26,7 +26,7 @@
 #include "tq/game/gameseed.h"
 #include "tq/game/gamestate.h"
 #include "tq/renderer/sprites/blockspritemanager.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/mobs/mobspawner.h"

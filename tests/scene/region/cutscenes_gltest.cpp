@@ -22,7 +22,7 @@
 #include "tq/renderer/gl/rendertexturemanager.h"
 #include "tq/renderer/gl/shaders.h"
 #include "tq/scene/gamemenu/gamemenu.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/input/inputaction.h"

@@ -38,7 +38,7 @@
 #include "tq/renderer/camera.h"
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/sprites/spritesystem.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/core/windowgl.h"
 #include "tq/system/core/windowstartup.h"

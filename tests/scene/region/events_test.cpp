@@ -13,7 +13,7 @@
 #include "tq/component/particleemitter.h"
 #include "tq/component/renderable.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/scene/region/events.h"
+#include "tq/scene/region/scene/events.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"

@@ -9,7 +9,7 @@
 #include "scene/support/removed_entity_event.h"
 #include "tq/common/log.h"
 #include "tq/scene/gamemenu/gamemenu.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/calldelayed.h"
 #include "tq/system/entity/componentsystem.h"
 #include "tq/system/core/core.h"

@@ -25,7 +25,7 @@
 #include "tq/gui/inventory.h"
 #include "tq/gui/itemgrid.h"
 #include "tq/renderer/sprites/blockspritemanager.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 

@@ -54,7 +54,7 @@
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/gl/rendertexturemanager.h"
 #include "tq/renderer/rendersystem.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/core/windowgl.h"
 #include "tq/system/core/windowstartup.h"

@@ -45,7 +45,7 @@
 #include "tq/main/folders.h"
 #include "tq/platform/steamclient.h"
 #include "tq/renderer/gl/rendercontext.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/core/windowgl.h"
 #include "tq/system/core/windowstartup.h"

@@ -21,7 +21,7 @@
 #include "tq/game/items/iteminfo.h"
 #include "tq/game/items/itemmanager.h"
 #include "tq/renderer/renderer.h"
-#include "tq/scene/region/slotiteminfo.h"
+#include "tq/scene/region/life/slotiteminfo.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"

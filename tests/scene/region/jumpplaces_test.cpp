@@ -20,7 +20,7 @@
 #include "tq/game/items/itemfactory.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"

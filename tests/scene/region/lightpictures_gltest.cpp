@@ -55,7 +55,7 @@
 #include "tq/renderer/camera.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/rendersystem.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/core/graphicssettings.h"
 #include "tq/system/entity/entity.h"

@@ -30,7 +30,7 @@
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/scene/gamemenu/gamemenu.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/mobs/mobmanager.h"

@@ -21,7 +21,7 @@
 #include "tq/component/worldobject.h"
 #include "tq/game/gameseed.h"
 #include "tq/physics/physicsoperations.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/resources/womanager.h"

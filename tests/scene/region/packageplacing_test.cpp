@@ -24,7 +24,7 @@
 #include "tq/renderer/camera.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/scene/editor/editorpalettes.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/input/inputmanager.h"

@@ -21,7 +21,7 @@
 #include "tq/component/inventory.h"
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/game/gameservices.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"

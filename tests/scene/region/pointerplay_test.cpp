@@ -43,7 +43,7 @@
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/renderhost.h"
 #include "tq/renderer/sprites/blockspritemanager.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/events/events.h"
 #include "tq/system/input/inputaction.h"
 #include "tq/system/input/inputmanager.h"

@@ -43,7 +43,7 @@
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/gl/rendertexturemanager.h"
 #include "tq/renderer/rendersystem.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/input/inputaction.h"

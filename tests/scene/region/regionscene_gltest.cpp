@@ -23,7 +23,7 @@
 #include "tq/renderer/gl/shaders.h"
 #include "tq/renderer/gl/texturemanager.h"
 #include "tq/renderer/tiles/tilerenderer.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/core/graphicssettings.h"
 #include "tq/world/region.h"

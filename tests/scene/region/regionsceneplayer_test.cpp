@@ -7,8 +7,8 @@
 
 #include "physics/support/physics_world.h"
 #include "scene/support/fake_game.h"
-#include "tq/scene/region/regionscene.h"
-#include "tq/scene/region/regionsceneplayer.h"
+#include "tq/scene/region/scene/regionscene.h"
+#include "tq/scene/region/life/regionsceneplayer.h"
 
 namespace tq::test {
 namespace {

@@ -28,7 +28,7 @@
 #include "tq/component/mob.h"
 #include "tq/gui/ingame/ingamegui.h"
 #include "tq/renderer/sprites/blockspritemanager.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"

@@ -25,7 +25,7 @@
 #include "tq/physics/physicsoperations.h"
 #include "tq/renderer/camera.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/resources/womanager.h"

@@ -24,7 +24,7 @@
 #include "tq/component/renderable.h"
 #include "tq/game/gamestate.h"
 #include "tq/game/items/itemfactory.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/gameplay/attachedemitters.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"

@@ -23,7 +23,7 @@
 #include "tq/component/health.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicsoperations.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/fluids/fluidmanager.h"

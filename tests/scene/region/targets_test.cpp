@@ -29,7 +29,7 @@
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/tiles/fowmanager.h"
 #include "tq/renderer/renderer.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/gameplay/combatsystem.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"

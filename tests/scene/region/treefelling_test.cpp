@@ -26,7 +26,7 @@
 #include "tq/component/item.h"
 #include "tq/generator/toolkit/treeplacement.h"
 #include "tq/physics/physicsoperations.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/resources/templatemanager.h"

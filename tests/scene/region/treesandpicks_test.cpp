@@ -25,7 +25,7 @@
 #include "tq/controllers/humanoidcontroller.h"
 #include "tq/game/items/itemfactory.h"
 #include "tq/physics/physicsoperations.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"

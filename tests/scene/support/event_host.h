@@ -13,8 +13,8 @@
 #include "physics/support/physics_world.h"
 #include "system/support/hud_state.h"
 #include "tq/gui/ingame/ingamegui.h"
-#include "tq/scene/region/regioneventhost.h"
-#include "tq/scene/region/events.h"
+#include "tq/scene/region/scene/regioneventhost.h"
+#include "tq/scene/region/scene/events.h"
 #include "tq/system/events/eventstreamer.h"
 
 namespace tq {

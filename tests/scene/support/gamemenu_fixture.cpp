@@ -5,7 +5,7 @@
 #include "tq/common/data/dictionary.h"
 #include "tq/common/data/jsontools.h"
 #include "tq/system/input/inputmanager.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/audio/soundmanager.h"
 #include "tq/system/core/core.h"
 

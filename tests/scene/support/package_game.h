@@ -19,7 +19,7 @@
 #include "tq/common/random/crandom.h"
 #include "tq/game/gameseed.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/input/inputmanager.h"
 

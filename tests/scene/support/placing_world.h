@@ -12,7 +12,7 @@
 #include "scene/support/event_host.h"
 #include "support/capture_logger.h"
 #include "tq/game/items/iteminfo.h"
-#include "tq/scene/region/events.h"
+#include "tq/scene/region/scene/events.h"
 
 namespace tq::test {
 

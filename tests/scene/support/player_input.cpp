@@ -12,7 +12,7 @@
 #include "tq/game/items/itemfactory.h"
 #include "tq/gui/gui.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/input/inputmanager.h"

@@ -12,7 +12,7 @@
 #include "physics/support/physics_world.h"
 #include "renderer/support/gltest.h"
 #include "tq/renderer/renderhost.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 
 namespace tq::test {

@@ -11,7 +11,7 @@
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/tiles/fowmanager.h"
 #include "tq/renderer/renderer.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/input/inputmanager.h"
 #include "tq/world/world.h"

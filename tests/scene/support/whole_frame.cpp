@@ -16,7 +16,7 @@
 #include "tq/renderer/gl/rendercontext.h"
 #include "tq/renderer/renderer.h"
 #include "tq/renderer/rendersystem.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/capture_logger.h"
-#include "tq/scene/region/events.h"
+#include "tq/scene/region/scene/events.h"
 #include "tq/system/events/events.h"
 #include "tq/system/events/eventstreamer.h"
 

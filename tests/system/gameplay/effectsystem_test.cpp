@@ -33,7 +33,7 @@
 #include "tq/renderer/colourlevels.h"
 #include "tq/renderer/renderer.h"
 #include "scene/support/fake_game.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/gameplay/effectsystem.h"
 #include "tq/system/entity/entity.h"

@@ -19,7 +19,7 @@
 #include "tq/game/items/itemfactory.h"
 #include "tq/game/items/itemglobals.h"
 #include "tq/system/core/core.h"
-#include "tq/scene/region/events.h"
+#include "tq/scene/region/scene/events.h"
 #include "tq/system/events/events.h"
 
 namespace tq::test {

@@ -19,7 +19,7 @@
 
 #include "tq/common/random/random.h"
 #include "tq/generator/framework/worldgenrecords.h"
-#include "tq/scene/region/events.h"
+#include "tq/scene/region/scene/events.h"
 #include "tq/system/events/eventstreamer.h"
 #include "tq/world/array2d.h"
 #include "tq/world/mobspawnrequest.h"

@@ -1,5 +1,7 @@
 #include "tq/renderer/gl/shaders.h"
 
+#include <cmath>
+
 namespace tq::Shaders {
 
 void render_mask::load() {
@@ -39,7 +41,13 @@ void light_and_composite_fluid::load() {
 }
 
 void render_background_layer::load() {
-  uniform::LoadResourceProgram(*this, "shader/render_background_layer", {&skyMaxColour_, &windowSize_, &horizon_, &horizontalShift_, &zoom_, &time_, &hueShift_, &randomTexture_, &texture_, &layerDepth_, &repeat_, &repeatVertically_, &sinkIntoSky_, &starPictureSize_});
+  uniform::LoadResourceProgram(*this, "shader/render_background_layer", {&skyMaxColour_, &windowSize_, &horizon_, &horizontalShift_, &zoom_, &time_, &hueShift_, &randomTexture_, &texture_, &layerDepth_, &repeat_, &repeatVertically_, &sinkIntoSky_, &starPictureSize_, &slopeTexture_, &hueTurn_});
+}
+
+void render_background_layer::setHueShiftAt(bool on, float time) {
+  setHueShift(on);
+  const float angle = std::sin(time * 0.05f) * 0.3f;
+  hueTurn_.set(*this, on ? sf::Vector2f(std::cos(angle), std::sin(angle)) : sf::Vector2f(1.0f, 0.0f));
 }
 
 void render_drop_shadow::load() {

@@ -268,6 +268,10 @@ class render_background_layer final : public Shader {
   void setRepeatVertically(const bool& v) { repeatVertically_.set(*this, v); }
   void setSinkIntoSky(const bool& v) { sinkIntoSky_.set(*this, v); }
   void setStarPictureSize(const sf::Vector2f& v) { starPictureSize_.set(*this, v); }
+  void setSlopeTexture(const sf::Texture* t) { slopeTexture_.set(*this, t); }
+  // hueShift, and the turn of the hue at the time (its cosine and sine, or
+  // none when off), worked out once for the draw instead of at every pixel.
+  void setHueShiftAt(bool on, float time);
 
  private:
   uniform::Vec4 skyMaxColour_{"skyMaxColour"};
@@ -284,6 +288,8 @@ class render_background_layer final : public Shader {
   uniform::Bool repeatVertically_{"repeatVertically"};
   uniform::Bool sinkIntoSky_{"sinkIntoSky"};
   uniform::Vec2 starPictureSize_{"starPictureSize"};
+  uniform::Texture slopeTexture_{"slopeTexture"};
+  uniform::Vec2 hueTurn_{"hueTurn"};
 };
 
 class render_drop_shadow final : public Shader {

@@ -15,7 +15,7 @@
 #include "tq/gui/ingame/ingamegui.h"
 #include "tq/gui/menu.h"
 #include "tq/scene/loadingscene.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/core/graphicssettings.h"
 #include "tq/system/core/settingskeys.h"

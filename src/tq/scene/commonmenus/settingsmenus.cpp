@@ -11,7 +11,7 @@
 #include "tq/gui/menu.h"
 #include "tq/gui/richstring.h"
 #include "tq/renderer/cameracontroller.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/audio/musicmanager.h"
 #include "tq/system/audio/sfxtable.h"
 #include "tq/system/audio/soundmanager.h"

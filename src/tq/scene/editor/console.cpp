@@ -12,7 +12,7 @@
 
 #include "tq/common/gametypes.h"
 #include "tq/common/data/resourceid.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/gameplay/charactermanager.h"
 #include "tq/system/core/core.h"
 #include "tq/system/input/keynames.h"

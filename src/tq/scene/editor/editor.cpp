@@ -2,7 +2,7 @@
 // action that the editor step carries out), the elements a designer marks and
 // their names, the free camera and the overlay drawn over the world.
 
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 
 #include <algorithm>
 #include <charconv>

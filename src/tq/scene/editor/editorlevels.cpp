@@ -14,7 +14,7 @@
 #include "tq/renderer/colourlevels.h"
 #include "tq/renderer/renderer.h"
 #include "tq/scene/editor/editorwindow.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/world/region.h"
 #include "tq/world/world.h"

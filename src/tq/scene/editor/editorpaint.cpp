@@ -17,7 +17,7 @@
 #include "tq/physics/physicssystem.h"
 #include "tq/renderer/renderer.h"
 #include "tq/scene/editor/editorpaintutil.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/events/events.h"
 #include "tq/system/fluids/firemanager.h"

@@ -30,7 +30,7 @@
 #include "tq/renderer/renderer.h"
 #include "tq/scene/editor/editorpalettes.h"
 #include "tq/scene/editor/editorwindow.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/gameplay/charactermanager.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"

@@ -16,7 +16,7 @@
 #include <SFML/Window/Mouse.hpp>
 
 #include "tq/scene/editor/editorpaintutil.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/events/events.h"
 #include "tq/system/fluids/fluidmanager.h"

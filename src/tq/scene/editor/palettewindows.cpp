@@ -24,7 +24,7 @@
 #include "tq/renderer/sprites/spriteresource.h"
 #include "tq/renderer/gl/texturemanager.h"
 #include "tq/scene/editor/editorpalettes.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/mobs/mobmanager.h"
 #include "tq/system/resources/plantmanager.h"

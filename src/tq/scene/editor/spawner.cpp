@@ -36,7 +36,7 @@
 #include "tq/generator/toolkit/weightedpick.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/renderer/sprites/spritesystem.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/mobs/mobmanager.h"

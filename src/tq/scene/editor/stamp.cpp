@@ -14,7 +14,7 @@
 #include "tq/generator/toolkit/templatestamp.h"
 #include "tq/generator/framework/worldobjectpopulation.h"
 #include "tq/scene/editor/editorpaintutil.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/events/events.h"
 #include "tq/system/resources/templatemanager.h"

@@ -10,7 +10,7 @@
 #include "tq/common/random/random.h"
 #include "tq/game/items/iteminfo.h"
 #include "tq/game/items/itemmanager.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"

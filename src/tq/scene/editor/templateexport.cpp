@@ -22,7 +22,7 @@
 #include "tq/component/worldobject.h"
 #include "tq/game/gameservices.h"
 #include "tq/scene/editor/editorwindow.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/fluids/fluidmanager.h"

@@ -24,7 +24,7 @@
 #include "tq/scene/commonmenus/keyboardmenu.h"
 #include "tq/scene/commonmenus/settingsmenus.h"
 #include "tq/scene/gamemenu/gamemenu_internal.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/input/inputaction.h"
 #include "tq/system/input/inputmanager.h"

@@ -15,7 +15,7 @@
 #include "tq/game/exitstate.h"
 #include "tq/game/gameservices.h"
 #include "tq/scene/gamemenu/gamemenu.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/core/core.h"
 #include "tq/system/core/settingskeys.h"
 #include "tq/system/gameplay/charactermanager.h"

@@ -13,7 +13,7 @@
 #include "tq/game/gameservices.h"
 #include "tq/gui/richstring.h"
 #include "tq/scene/gamemenu/gamemenu_internal.h"
-#include "tq/scene/region/regionscene.h"
+#include "tq/scene/region/scene/regionscene.h"
 #include "tq/system/events/events.h"
 #include "tq/system/overworld/overworld.h"
 #include "tq/world/region.h"

@@ -25,7 +25,7 @@
 #include "tq/gui/ingame/ingamegui.h"
 #include "tq/physics/physicscomponent.h"
 #include "tq/physics/physicssystem.h"
-#include "tq/scene/region/regionsceneplayer.h"
+#include "tq/scene/region/life/regionsceneplayer.h"
 #include "tq/system/core/core.h"
 #include "tq/system/entity/entity.h"
 #include "tq/system/events/events.h"
