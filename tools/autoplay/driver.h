@@ -159,6 +159,7 @@ class Driver {
   tq::EntityID nearestFoe() const;
   int weaponSlot() const;
   bool groundToward(int way) const;
+  int fightWay(tq::Entity& foe, double from, int approach) const;
   void fightBack(tq::EntityID foe);
   std::string offsetText(tq::EntityID id) const;
   // The pointer on a creature's middle and the left button held: a swing.

@@ -9,8 +9,10 @@
 
 #include "tq/component/aicontrol.h"
 #include "tq/component/health.h"
+#include "tq/component/humanoid.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
+#include "tq/component/mob.h"
 #include "tq/gui/ingame/ingamegui.h"
 #include "tq/game/items/iteminfo.h"
 #include "tq/game/items/itemmanager.h"
@@ -61,6 +63,11 @@ constexpr double kSameRows = 1.0;
 constexpr double kStrikeColumns = 1.6;
 constexpr double kChaseColumns = 4.0;
 constexpr double kBackSeconds = 3.0;
+// How far off a foe recovering from a blow is stepped back from: beyond the
+// reach of a long blade's swing.
+constexpr double kOutOfReach = 5.0;
+// A foe walking at the body faster than this (columns a second) comes on.
+constexpr double kComingOn = 1.0;
 
 // Food is eaten (the quick slot's, with the use-food key) when what it
 // heals fits into the health lost, give or take this much; in a fight,
@@ -79,6 +86,22 @@ struct Busy {
   explicit Busy(bool& f) : flag(f), was(f) { flag = true; }
   ~Busy() { flag = was; }
 };
+
+// A line a frame of the fight, for the trace: where the foe stands from
+// the body, its health, whether it is still recovering from a blow (a blow
+// then does nothing) or swings, and whether the player's own swing runs.
+void TraceFoe(std::ostream& out, tq::Entity& foe, tq::Entity& player) {
+  const auto flags = out.flags();
+  const auto precision = out.precision(2);
+  out << std::fixed << "  foe " << foe.position.x - player.position.x << "," << foe.position.y - player.position.y
+      << " health " << foe.get<tq::Health>().health;
+  if (foe.has<tq::Mob>() && foe.get<tq::Mob>().mHitTimer > 0.0f) out << " recovering";
+  if (foe.has<tq::Humanoid>() && foe.get<tq::Humanoid>().swinging) out << " swings";
+  if (player.has<tq::Humanoid>() && player.get<tq::Humanoid>().swinging) out << ", the player swings";
+  out << "\n";
+  out.flags(flags);
+  out.precision(precision);
+}
 
 }  // namespace
 
@@ -176,6 +199,25 @@ bool Driver::groundToward(int way) const {
   return !wallAhead(way) && (solidAt({next.x, next.y - 1}) || slopeAt(next) || slopeAt({next.x, next.y - 1}));
 }
 
+// A foe still recovering from a blow takes no other: the body steps back
+// out of its reach meanwhile (over ground it stands on, no further than the
+// chase goes from where the fight began), and stands while the foe comes on
+// again, to meet it with the next swing: walking into a long blade's swing
+// trades blow for blow. A foe that bites back for its health (the werewolf)
+// is worn down only so. `approach` is the way the fight would step.
+int Driver::fightWay(tq::Entity& foe, double from, int approach) const {
+  if (!grounded() || !foe.has<tq::Mob>() || !foe.has<tq::Physics>()) return approach;
+  const double dx = foe.position.x - position().x;
+  if (std::fabs(dx) >= kOutOfReach || std::fabs(foe.position.y - position().y) >= kSameRows) return approach;
+  if (foe.get<tq::Mob>().mHitTimer <= 0.0f) {
+    const double closing = dx > 0.0 ? -foe.get<tq::Physics>().velocity.x : foe.get<tq::Physics>().velocity.x;
+    return closing > kComingOn ? 0 : approach;
+  }
+  const int way = dx > 0.0 ? -1 : 1;
+  if (std::fabs(position().x + way * 0.5 - from) > kChaseColumns || !groundToward(way)) return 0;
+  return way;
+}
+
 Driver::HeldInput Driver::heldInput() const {
   return {*mHeld, mPointing, mPointCell, mPointWithin, mButtonDown, mButton};
 }
@@ -226,9 +268,12 @@ void Driver::fightBack(tq::EntityID foe) {
       close = mGameClock;
       unreached += mOptions.frameSeconds;
     }
+    // A blow that lands counts as close too: a long reach and the steps
+    // back while the foe recovers keep it further off than a swing.
     if (e.get<tq::Health>().health < lowest) {
       lowest = e.get<tq::Health>().health;
       unreached = 0.0;
+      close = mGameClock;
     }
     if (mGameClock - close > kFightWaitSeconds) {
       mLeftFoes[foe] = mGameClock + kLeaveSeconds;
@@ -251,9 +296,12 @@ void Driver::fightBack(tq::EntityID foe) {
       way = dx > 0.0 ? 1 : -1;
       if (std::fabs(position().x + way * 0.5 - from) > kChaseColumns || !groundToward(way)) way = 0;
     }
-    steerKeys(way);
+    steerKeys(fightWay(e, from, way));
     strikeAt(e.position);
     tick();
+    if (mOptions.trace != nullptr && tq::gCore->entitySystem->has(foe) && alive()) {
+      TraceFoe(*mOptions.trace, tq::gCore->entitySystem->getEntity(foe), body());
+    }
   }
   if (!tq::gCore->entitySystem->has(foe)) why = "down";
   releaseButton();

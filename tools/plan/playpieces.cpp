@@ -317,6 +317,16 @@ Played PlayWithRetakes(tq::RegionScene& scene, const reach::ToolSet& tools, cons
       // chest is emptied in the air: the way on is sought from where it
       // comes down.
       SettleBody(scene, frame);
+      // A death at the stash's very end leaves no body to seek the way on
+      // from: the player is brought back first.
+      if (!scene.mEventState.mAlive) {
+        if (!autoplay::Respawn(scene, frame, options.frameSeconds, why)) {
+          played.result.detail += "; killed at the stash; " + why;
+          break;
+        }
+        ++played.deaths;
+        SettleBody(scene, frame);
+      }
       at = PlayerMapCell(scene);
     } else {
       // A body still in the air, or sliding, when the play stopped is let

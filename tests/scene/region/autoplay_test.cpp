@@ -33,12 +33,14 @@
 #include "tq/common/data/resourceid.h"
 #include "tq/common/random/crandom.h"
 #include "tq/controllers/aipath.h"
+#include "tq/controllers/humanoidcontroller.h"
 #include "tq/component/aicontrol.h"
 #include "tq/component/breather.h"
 #include "tq/component/health.h"
 #include "tq/component/inventory.h"
 #include "tq/component/item.h"
 #include "tq/game/items/itemfactory.h"
+#include "tq/game/items/iteminfo.h"
 #include "tq/generator/framework/worldgenerator.h"
 #include "tq/generator/framework/worldgeneratorimpl.h"
 #include "tq/physics/box2dcompat.h"
@@ -1346,6 +1348,48 @@ TEST_F(Autoplay, AHurtPlayerEatsWhileTheMealFitsIntoTheHealthLost) {
     EXPECT_NEAR(gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity).get<Health>().health, c.healed, 0.01f);
     EXPECT_EQ(CountOf(scene, "item/grot_leg_cooked"), c.legs);
     EXPECT_EQ(CountOf(scene, "item/fruit_red"), c.fruits);
+    EXPECT_EQ(game->gameErrors(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace tq::test::autoplayed
+
+namespace tq::test::autoplayed {
+namespace {
+
+// A town guard (sword or spear, round wooden shield, hard leather, a
+// helmet) set on a player with the kit's Hammer in the flat: fought as a
+// player fights (the hotbar's weapon, steps back while the guard recovers
+// from a blow, stands while it comes on), the guard falls within the one
+// life and the walk goes on to its end.
+TEST_F(Autoplay, ATownGuardIsBeatenWithTheKitsHammer) {
+  for (const int seed : {1, 2}) {
+    enter({}, {"item/hammer", nullptr, 0});
+    if (HasFatalFailure()) return;
+    RegionScene& scene = game->scene();
+    const EntityID player = scene.mEventState.mPlayerEntity;
+    MobSpawnRequest request;
+    request.type = MobType::Humanoid;
+    request.humanType = HumanType::TownGuard;
+    request.autoPosition = false;
+    request.seed = seed;
+    request.x = middle + 6.5;
+    request.y = feet() + 0.5;
+    const EntityID guard = gCore->mobSpawner->spawnHuman(request);
+    ASSERT_NE(guard, InvalidID);
+    game->runFrames(5);
+    AIControl& ai = gCore->entitySystem->getEntity(guard).get<AIControl>();
+    ai.friendly = false;
+    ai.wanderIdleTimer = 0.0f;
+    const ItemInfo* held = GetHumanoidWieldedItemInfo(guard);
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", the guard's " + (held != nullptr ? held->name : "?"));
+    const Route route = WalkAlong(*this, 12);
+    const PlayResult result = play(route, at(12, 0));
+    EXPECT_TRUE(result.reached) << velmora::autoplay::DescribeResult(result, route);
+    EXPECT_TRUE(scene.mEventState.mAlive && scene.mEventState.mPlayerEntity == player) << "the player was killed";
+    EXPECT_FALSE(gCore->entitySystem->has(guard) && gCore->entitySystem->getEntity(guard).get<Health>().health > 0.0f)
+        << "the guard is still up";
     EXPECT_EQ(game->gameErrors(), 0);
   }
 }
