@@ -157,6 +157,18 @@ class Autoplay : public PackageGameTest {
     game->runFrames(10);
   }
   int feet() const { return kFeetRow + kWorldFrame; }  // the world's feet row
+  // A humanoid of the type drawn from the seed, put down at the world point
+  // (its loadout drawn as the spawner draws it).
+  static EntityID spawnHumanAt(HumanType type, int seed, double x, double y) {
+    MobSpawnRequest request;
+    request.type = MobType::Humanoid;
+    request.humanType = type;
+    request.autoPosition = false;
+    request.seed = seed;
+    request.x = x;
+    request.y = y;
+    return gCore->mobSpawner->spawnHuman(request);
+  }
 
  public:
   // The map cell dx columns from the arrival's and dy rows over the feet row.
@@ -889,14 +901,7 @@ TEST_F(Autoplay, ACreatureSetOnThePlayerOnTheWayIsFoughtAndTheWalkGoesOn) {
     SCOPED_TRACE("the wild man's seed " + std::to_string(seed));
     enter({}, {});
     if (HasFatalFailure()) return;
-    MobSpawnRequest request;
-    request.type = MobType::Humanoid;
-    request.humanType = HumanType::PrimalSavageWeak;
-    request.autoPosition = false;
-    request.seed = seed;
-    request.x = middle + 5.5;
-    request.y = feet() + 0.5;
-    const EntityID foe = gCore->mobSpawner->spawnHuman(request);
+    const EntityID foe = spawnHumanAt(HumanType::PrimalSavageWeak, seed, middle + 5.5, feet() + 0.5);
     ASSERT_NE(foe, InvalidID);
     // Up from its idling, it sees the player and comes at them.
     game->runFrames(5);
@@ -939,14 +944,8 @@ TEST_F(Autoplay, AFirstRegionsBandOfTwoIsBeatenWithAFirstSwordMoreOftenThanNot) 
       const EntityID player = scene.mEventState.mPlayerEntity;
       std::vector<EntityID> foes;
       for (const HumanType type : {band.first, band.second}) {
-        MobSpawnRequest request;
-        request.type = MobType::Humanoid;
-        request.humanType = type;
-        request.autoPosition = false;
-        request.seed = seed * 10 + static_cast<int>(foes.size());
-        request.x = middle + 6.5 + 1.5 * static_cast<double>(foes.size());
-        request.y = feet() + 0.5;
-        foes.push_back(gCore->mobSpawner->spawnHuman(request));
+        const double x = middle + 6.5 + 1.5 * static_cast<double>(foes.size());
+        foes.push_back(spawnHumanAt(type, seed * 10 + static_cast<int>(foes.size()), x, feet() + 0.5));
         ASSERT_NE(foes.back(), InvalidID);
       }
       game->runFrames(5);
@@ -980,14 +979,7 @@ TEST_F(Autoplay, AFirstRegionsBandOfTwoIsBeatenWithAFirstSwordMoreOftenThanNot) 
 TEST_F(Autoplay, AFoeByALaddersTopIsFoughtFromTheLedgeNotTheLadder) {
   enter(Join(Box(2, 9, 0, 5, "block/granite"), Wall(1, 0, 5, "block/ladder"), Wall(5, 6, 8, "block/granite")), {});
   if (HasFatalFailure()) return;
-  MobSpawnRequest request;
-  request.type = MobType::Humanoid;
-  request.humanType = HumanType::PrimalSavageWeak;
-  request.autoPosition = false;
-  request.seed = 100;
-  request.x = middle + 2.5;
-  request.y = feet() + 6.5;
-  const EntityID foe = gCore->mobSpawner->spawnHuman(request);
+  const EntityID foe = spawnHumanAt(HumanType::PrimalSavageWeak, 100, middle + 2.5, feet() + 6.5);
   ASSERT_NE(foe, InvalidID);
   // It stands where it is and strikes no blow.
   gCore->entitySystem->getEntity(foe).get<AIControl>().halted = true;
@@ -1007,14 +999,7 @@ TEST_F(Autoplay, AFoeByALaddersTopIsFoughtFromTheLedgeNotTheLadder) {
 TEST_F(Autoplay, AFoeNoBlowReachesIsLeftAndTheWalkGoesOn) {
   enter(Join(Box(-1, -1, -3, -1, nullptr), std::vector<Put>{{-1, 0, "block/soil"}}), {"item/sword", nullptr, 0});
   if (HasFatalFailure()) return;
-  MobSpawnRequest request;
-  request.type = MobType::Humanoid;
-  request.humanType = HumanType::PrimalSavageWeak;
-  request.autoPosition = false;
-  request.seed = 100;
-  request.x = middle - 0.5;
-  request.y = feet() - 3 + 0.5;
-  const EntityID foe = gCore->mobSpawner->spawnHuman(request);
+  const EntityID foe = spawnHumanAt(HumanType::PrimalSavageWeak, 100, middle - 0.5, feet() - 3 + 0.5);
   ASSERT_NE(foe, InvalidID);
   gCore->entitySystem->getEntity(foe).get<AIControl>().halted = true;
   game->runFrames(5);
@@ -1170,14 +1155,7 @@ TEST_F(Autoplay, APlayerKilledByACreatureRespawnsOutsideTheBoxRoundTheDeath) {
   RegionScene& scene = game->scene();
   Entity& body = gCore->entitySystem->getEntity(scene.mEventState.mPlayerEntity);
   body.get<Health>().health = 1.0f;
-  MobSpawnRequest request;
-  request.type = MobType::Humanoid;
-  request.humanType = HumanType::IronKnightWeak;
-  request.autoPosition = false;
-  request.seed = 7;
-  request.x = middle + 2.5;
-  request.y = feet() + 0.5;
-  const EntityID squire = gCore->mobSpawner->spawnHuman(request);
+  const EntityID squire = spawnHumanAt(HumanType::IronKnightWeak, 7, middle + 2.5, feet() + 0.5);
   ASSERT_NE(squire, InvalidID);
   game->runFrames(5);
   gCore->entitySystem->getEntity(squire).get<AIControl>().wanderIdleTimer = 0.0f;
@@ -1369,14 +1347,7 @@ TEST_F(Autoplay, ATownGuardIsBeatenWithTheKitsHammer) {
     if (HasFatalFailure()) return;
     RegionScene& scene = game->scene();
     const EntityID player = scene.mEventState.mPlayerEntity;
-    MobSpawnRequest request;
-    request.type = MobType::Humanoid;
-    request.humanType = HumanType::TownGuard;
-    request.autoPosition = false;
-    request.seed = seed;
-    request.x = middle + 6.5;
-    request.y = feet() + 0.5;
-    const EntityID guard = gCore->mobSpawner->spawnHuman(request);
+    const EntityID guard = spawnHumanAt(HumanType::TownGuard, seed, middle + 6.5, feet() + 0.5);
     ASSERT_NE(guard, InvalidID);
     game->runFrames(5);
     AIControl& ai = gCore->entitySystem->getEntity(guard).get<AIControl>();
