@@ -886,7 +886,9 @@ TEST_F(Autoplay, AMoveTwoColumnsOffItsStartWalksBackToItOverStandingGround) {
     route.steps = {Step(MoveKind::Walk, at(0, 0), at(1, 0)), jump, Step(MoveKind::Walk, at(4, 4), at(5, 4))};
     const PlayResult result = play(route, at(5, 4));
     EXPECT_EQ(result.reached, !pit) << velmora::autoplay::DescribeResult(result, route);
-    if (pit) EXPECT_EQ(result.step, 1) << velmora::autoplay::DescribeResult(result, route);
+    if (pit) {
+      EXPECT_EQ(result.step, 1) << velmora::autoplay::DescribeResult(result, route);
+    }
   }
 }
 

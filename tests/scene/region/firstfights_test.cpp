@@ -99,7 +99,9 @@ class FirstFights : public PackageGameTest {
   void playerDefence(const char* armour, double defence[3]) {
     const Mob& mob = player().get<Mob>();
     const ItemInfo* info = armour != nullptr ? GetItemInfo(GetResourceID(armour)) : nullptr;
-    if (armour != nullptr) EXPECT_NE(info, nullptr) << armour;
+    if (armour != nullptr) {
+      EXPECT_NE(info, nullptr) << armour;
+    }
     for (int k = 0; k < 3; ++k) {
       defence[k] = mob.res[kPhysical[k].mobSlot];
       if (info != nullptr) defence[k] += info->wearable.resistance[static_cast<int>(kPhysical[k].type)];
@@ -203,7 +205,9 @@ TEST_F(FirstFights, TheFirstRegionsFoesAreBeatenByTheFirstToolsAndDoNotKillInFew
         const double less = Blow(attack, defended);
         // A bone or a torch strikes at the reckoning's floor, which no
         // armour lowers.
-        if (blow > 1.0) EXPECT_LE(less, blow * 0.92) << armour << " against " << weapon;
+        if (blow > 1.0) {
+          EXPECT_LE(less, blow * 0.92) << armour << " against " << weapon;
+        }
         char cell[32];
         std::snprintf(cell, sizeof cell, " %.2f (%d)", less, BlowsToKill(playerHealth, less));
         worn += cell;
