@@ -1397,7 +1397,7 @@ TEST_F(PlayProgramTest, ANewGameIsMinedBuiltLeftThroughItsDoorAndContinuedWhereI
   // cells just beside the player's feet: a drop two cells off may fall to
   // the bottom of its hole out of the pickup circle and stay there once the
   // player walks on.
-  constexpr int kMinipickStones = 3;  // two in the recipe, counted 1.4 times as the game counts raw materials
+  constexpr int kMinipickStones = 3;  // the Minipick's price in raw stone at the toolkit
   constexpr int kMostDug = 16;
   const auto describeCarried = [&](const test::SavedGame& saved) {
     std::ostringstream out;
