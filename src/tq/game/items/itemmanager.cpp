@@ -429,12 +429,22 @@ const ItemInfo* FindItemInfo(ResourceID id) {
 
 const ItemInfo* GetItemInfoResource(ResourceID id) { return TableItemInfo(id); }
 
+ResourceID ItemManager::placingItemOf(ResourceID worldObjectKind) const {
+  const ItemInfo* found = nullptr;
+  ResourceID foundKey;
+  for (const auto& [id, info] : mItemInfos) {
+    if (info.type != ItemType::Attachable || info.wo != worldObjectKind) continue;
+    if (found == nullptr || id.value < foundKey.value) {
+      found = &info;
+      foundKey = id;
+    }
+  }
+  return found != nullptr ? found->id : ResourceID();
+}
+
 ResourceID FindPlacingItem(ResourceID worldObjectKind) {
   if (gCore == nullptr || gCore->itemManager == nullptr) return ResourceID();
-  for (const ItemInfo* info : gCore->itemManager->getAllItemInfos()) {
-    if (info->type == ItemType::Attachable && info->wo == worldObjectKind) return info->id;
-  }
-  return ResourceID();
+  return gCore->itemManager->placingItemOf(worldObjectKind);
 }
 
 }  // namespace tq

@@ -50,6 +50,10 @@ class ItemManager {
   bool hasItemInfo(ResourceID id) const;
   // Every record of the table, by ascending id value.
   std::vector<const ItemInfo*> getAllItemInfos() const;
+  // The attachable item of the lowest id that puts a world object of the
+  // kind down; the invalid id for a kind no item places. Asked of every
+  // object near a station's place while it is aimed: no copy of the table.
+  ResourceID placingItemOf(ResourceID worldObjectKind) const;
 
  private:
   // A row of the weapon or hat table: its record unless the id is taken,
