@@ -109,18 +109,9 @@ class FirstFights : public PackageGameTest {
   }
 
   // A foe's defence against a blow from the side it faces.
-  static void foeDefence(Entity& foe, double defence[3]) {
-    const Humanoid& humanoid = foe.get<Humanoid>();
-    const double attackerX = foe.position.x + (humanoid.facingRight != 0 ? 1.0 : -1.0);
-    for (int k = 0; k < 3; ++k) {
-      int armourSound = 0;
-      int shieldSound = 0;
-      bool shielded = false;
-      bool armoured = false;
-      defence[k] = foe.get<Mob>().res[kPhysical[k].mobSlot] +
-                   GetHumanoidDefence(humanoid, kPhysical[k].type, attackerX, foe.position.x, armourSound,
-                                      shieldSound, shielded, armoured);
-    }
+  static FighterDefence foeDefence(Entity& foe) {
+    const double attackerX = foe.position.x + (foe.get<Humanoid>().facingRight != 0 ? 1.0 : -1.0);
+    return DefenceAgainst(foe, attackerX);
   }
 
   static EntityID held(Entity& foe) {
@@ -180,8 +171,8 @@ TEST_F(FirstFights, TheFirstRegionsFoesAreBeatenByTheFirstToolsAndDoNotKillInFew
       EXPECT_GE(kills, 6) << weapon << " deals " << blow << " a blow (seed " << seed << ")";
 
       // The player's first sword and starting tools on the foe.
-      double defence[3];
-      foeDefence(foe, defence);
+      const FighterDefence guard = foeDefence(foe);
+      const double* defence = guard.value;
       const int swordBlows = BlowsToKill(health, Blow(MeleeBlowAttack(playerMob, sword), defence));
       EXPECT_LE(swordBlows, kind.light ? 4 : 5) << "the sword on a " << kind.label << " with " << weapon
                                                 << " (seed " << seed << ")";

@@ -283,6 +283,22 @@ double BlowDamage(const BlowAttack& blow, const double defence[3], DamageType& b
   return value;
 }
 
+FighterDefence DefenceAgainst(Entity& target, double attackerX) {
+  FighterDefence guard;
+  const Mob& mob = target.get<Mob>();
+  for (int k = 0; k < 3; ++k) {
+    guard.value[k] = mob.res[kPhysicalTypes[k].mobSlot];
+    if (!target.has<Humanoid>()) continue;
+    bool shieldUsed = false;
+    bool armour = false;
+    guard.value[k] += GetHumanoidDefence(target.get<Humanoid>(), kPhysicalTypes[k].type, attackerX, target.position.x,
+                                         guard.armourSoundMaterial, guard.shieldSoundMaterial, shieldUsed, armour);
+    guard.shielded = guard.shielded || shieldUsed;
+    guard.armourHit = guard.armourHit || armour;
+  }
+  return guard;
+}
+
 BlowAttack MeleeBlowAttack(const Mob& attacker, EntityID weaponItem) {
   const ItemInfo* info = WeaponInfo(weaponItem);
   const bool melee = IsMelee(info);
@@ -510,24 +526,11 @@ bool CombatSystem::resolveMeleeHits(EntityID attacker, double x, double y, const
       continue;
     }
 
-    // Defence per damage type: the mob's own plus worn armour and shield.
-    double defence[3] = {};
-    bool shielded = false;
-    bool armourHit = false;
-    int armourSoundMaterial = 0;
-    int shieldSoundMaterial = 0;
-    for (int k = 0; k < 3; ++k) {
-      defence[k] = targetMob.res[kPhysicalTypes[k].mobSlot];
-      if (target.has<Humanoid>()) {
-        bool shieldUsed = false;
-        bool armour = false;
-        defence[k] += GetHumanoidDefence(target.get<Humanoid>(), kPhysicalTypes[k].type, self.position.x,
-                                         target.position.x, armourSoundMaterial, shieldSoundMaterial, shieldUsed,
-                                         armour);
-        shielded = shielded || shieldUsed;
-        armourHit = armourHit || armour;
-      }
-    }
+    const FighterDefence guard = DefenceAgainst(target, self.position.x);
+    const double* defence = guard.value;
+    const bool shielded = guard.shielded;
+    const bool armourHit = guard.armourHit;
+    const int armourSoundMaterial = guard.armourSoundMaterial;
 
     // Damage: the best of the base and each type's blow.
     const BlowAttack blowAttack = MeleeBlowAttack(attackerMob, weaponItem);

@@ -113,6 +113,19 @@ class CombatSystem final : public ComponentSystem {
 // which it is, down to 0 from five points on.
 double DefenceFactor(double attack, double defence);
 
+// A fighter's defence against a blow struck from attackerX, per physical
+// type in the order bash, slash, poke: its own resistances, its worn armour
+// and hat and (facing the blow, not lowered) its shield; whether the shield
+// and the armour took part, and their sound materials.
+struct FighterDefence {
+  double value[3] = {};
+  bool shielded = false;
+  bool armourHit = false;
+  int armourSoundMaterial = 0;
+  int shieldSoundMaterial = 0;
+};
+FighterDefence DefenceAgainst(Entity& target, double attackerX);
+
 // A melee blow's attack: the attacker's level (its strength), its attack per
 // physical type in the order bash, slash, poke (the mob's own strength plus
 // the weapon's damage), and the weapon's scale (broken, weak, giant, sharp).
