@@ -159,6 +159,7 @@ class Driver {
   tq::EntityID nearestFoe() const;
   int weaponSlot() const;
   bool groundToward(int way) const;
+  bool mayStep(int way, double from) const;
   int fightWay(tq::Entity& foe, double from, int approach) const;
   void fightBack(tq::EntityID foe);
   std::string offsetText(tq::EntityID id) const;

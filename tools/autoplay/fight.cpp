@@ -199,6 +199,12 @@ bool Driver::groundToward(int way) const {
   return !wallAhead(way) && (solidAt({next.x, next.y - 1}) || slopeAt(next) || slopeAt({next.x, next.y - 1}));
 }
 
+// A step the way in a fight begun at column `from`: over ground the body
+// stands on, and no further than the chase goes.
+bool Driver::mayStep(int way, double from) const {
+  return std::fabs(position().x + way * 0.5 - from) <= kChaseColumns && groundToward(way);
+}
+
 // A foe still recovering from a blow takes no other: the body steps back
 // out of its reach meanwhile (over ground it stands on, no further than the
 // chase goes from where the fight began), and stands while the foe comes on
@@ -214,8 +220,7 @@ int Driver::fightWay(tq::Entity& foe, double from, int approach) const {
     return closing > kComingOn ? 0 : approach;
   }
   const int way = dx > 0.0 ? -1 : 1;
-  if (std::fabs(position().x + way * 0.5 - from) > kChaseColumns || !groundToward(way)) return 0;
-  return way;
+  return mayStep(way, from) ? way : 0;
 }
 
 Driver::HeldInput Driver::heldInput() const {
@@ -294,7 +299,7 @@ void Driver::fightBack(tq::EntityID foe) {
     int way = 0;
     if (grounded() && std::fabs(e.position.y - position().y) < kSameRows && std::fabs(dx) > kStrikeColumns) {
       way = dx > 0.0 ? 1 : -1;
-      if (std::fabs(position().x + way * 0.5 - from) > kChaseColumns || !groundToward(way)) way = 0;
+      if (!mayStep(way, from)) way = 0;
     }
     steerKeys(fightWay(e, from, way));
     strikeAt(e.position);

@@ -596,22 +596,22 @@ std::string Driver::emptyChest(const reach::Goal& goal) {
   // Room for its keys, made the way dug and fought through since setting out.
   keepRoom(tq::gCore->entitySystem->getEntity(chest).position, static_cast<int>(goal.keys.size()) + 1);
   openScreenOn(chest, static_cast<int>(tq::gui::PanelMode::Container));
-  const auto left = [&] {
-    int stacks = 0;
-    if (!tq::gCore->entitySystem->has(chest)) return stacks;
-    const tq::Inventory& inside = tq::gCore->entitySystem->getEntity(chest).get<tq::Inventory>();
-    for (int i = 0; i < inside.size; ++i) {
-      if (inside.slots[i].item != tq::InvalidID) ++stacks;
-    }
-    return stacks;
-  };
-  const int before = left();
   // Each click runs frames, in which the chest's inventory may move in its
-  // component store and the screen may close: both are looked up anew.
+  // component store and the chest go (a death stash goes with its last
+  // stack): it is looked up anew, as the screen is.
   const auto inside = [&]() -> const tq::Inventory* {
     if (!tq::gCore->entitySystem->has(chest)) return nullptr;
     return &tq::gCore->entitySystem->getEntity(chest).get<tq::Inventory>();
   };
+  const auto left = [&] {
+    int stacks = 0;
+    const tq::Inventory* held = inside();
+    for (int i = 0; held != nullptr && i < held->size; ++i) {
+      if (held->slots[i].item != tq::InvalidID) ++stacks;
+    }
+    return stacks;
+  };
+  const int before = left();
   const auto isKey = [&](const tq::Inventory& held, int cell) {
     const tq::EntityID id = held.slots[cell].item;
     if (id == tq::InvalidID || !tq::gCore->entitySystem->has(id)) return false;
